@@ -1,0 +1,38 @@
+// Runs a fuzz target on saved inputs, so the corpus and every input that
+// ever crashed replay as an ordinary test with any compiler. Arguments are
+// files or folders (every file in a folder is run).
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+int Replay(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int inputs = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::filesystem::path path(argv[i]);
+        if (std::filesystem::is_directory(path)) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+                if (entry.is_regular_file()) inputs += Replay(entry.path());
+            }
+        } else if (std::filesystem::exists(path)) {
+            inputs += Replay(path);
+        }
+    }
+    std::printf("replayed %d inputs\n", inputs);
+    return 0;
+}
