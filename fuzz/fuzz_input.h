@@ -19,7 +19,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/file_image.h"
+#include "image/file_image.h"
 #include "app/run_state.h"
 
 struct FuzzRun {

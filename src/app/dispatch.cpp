@@ -30,13 +30,9 @@ int DispatchReport(const RunState& run) {
     for (const FileKind& candidate : kFileKinds) {
         if (std::strcmp(run.firstExtension, candidate.extension) == 0) kind = &candidate;
     }
-    if (!kind) {
-        std::fprintf(run.out, "This function can only format SES, KEY, BAR, and PAD files\n");
-        return kStatusError;
-    }
+    if (!kind) return RefuseRun(run, "This function can only format SES, KEY, BAR, and PAD files\n");
     if (run.compareMode && !kind->comparison) {
-        std::fprintf(run.out, "This function can only compare SES and KEY files\n");
-        return kStatusError;
+        return RefuseRun(run, "This function can only compare SES and KEY files\n");
     }
     return run.compareMode ? kind->comparison(run) : kind->listing(run);
 }

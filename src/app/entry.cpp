@@ -59,25 +59,15 @@ LoadFailure LoadFileImage(const char* name, OwnedBlock& block) {
 
 // "Error opening file %s\nrc=%d msg=%s": the first file's open message, and
 // the message of any file whose block cannot be had.
-int RefuseWithSystemError(std::FILE* out, const char* name, LoadFailure failure) {
+int RefuseWithSystemError(const RunState& run, const char* name, LoadFailure failure) {
     int code = failure == LoadFailure::NameTooLong ? NameTooLongErrorCode() : LastErrorCode();
-    std::fprintf(out, "Error opening file %s\nrc=%d msg=%s", name, code, SystemErrorText(code));
-    return kStatusError;
+    return RefuseRun(run, "Error opening file %s\nrc=%d msg=%s", name, code, SystemErrorText(code));
 }
 
-}  // namespace
-
-int RunTool(int argc, const char* const* argv, std::FILE* out, FunctionListSource functionList) {
-    if (argc != 2 && argc != 3) {
-        PrintUsage(out);
-        return kStatusOk;
-    }
-    RunState run;
-    run.out = out;
-    run.functionListSource = functionList;
-    const char* firstName = argv[1];
-    const char* secondName = argc == 3 ? argv[2] : "";
-
+// The listing or comparison of one or two named files, after the names,
+// extensions and loading checks, in the order that decides which message a
+// faulty command line gets.
+int RunReport(RunState& run, const char* firstName, const char* secondName) {
     StoreName(firstName, run.firstName);
     StoreName(secondName, run.secondName);
     StoreExtension(ExtensionOf(firstName), run.firstExtension);
@@ -85,28 +75,72 @@ int RunTool(int argc, const char* const* argv, std::FILE* out, FunctionListSourc
     if (*secondName) {
         StoreExtension(ExtensionOf(secondName), run.secondExtension);
         if (!SameExtension(ExtensionOf(firstName), ExtensionOf(secondName))) {
-            std::fprintf(out, "When comparing files, both need to be the same type\n");
-            return kStatusError;
+            return RefuseRun(run, "When comparing files, both need to be the same type\n");
         }
         run.compareMode = true;
     }
 
     OwnedBlock firstBlock;
     if (LoadFailure failure = LoadFileImage(firstName, firstBlock); failure != LoadFailure::None) {
-        return RefuseWithSystemError(out, firstName, failure);
+        return RefuseWithSystemError(run, firstName, failure);
     }
     run.first.bytes = firstBlock.get();
 
     OwnedBlock secondBlock;
     if (run.compareMode) {
         LoadFailure failure = LoadFileImage(secondName, secondBlock);
-        if (failure == LoadFailure::Memory) return RefuseWithSystemError(out, secondName, failure);
-        if (failure != LoadFailure::None) {
-            std::fprintf(out, "Error opening file2 %s\n", secondName);
-            return kStatusError;
-        }
+        if (failure == LoadFailure::Memory) return RefuseWithSystemError(run, secondName, failure);
+        if (failure != LoadFailure::None) return RefuseRun(run, "Error opening file2 %s\n", secondName);
         run.second.bytes = secondBlock.get();
     }
 
     return DispatchReport(run);
+}
+
+// A command line that begins with an option: the options, then the mode
+// they ask for; a listing or comparison then runs as without options.
+int RunWithOptions(int argc, const char* const* argv, RunState& run) {
+    CommandLine line;
+    if (int status = ParseOptions(argc, argv, run.out, line); status != kStatusOk) return status;
+    run.options = line.options;
+    switch (line.mode) {
+        case RunMode::Help:
+            PrintHelp(run.out);
+            return kStatusOk;
+        case RunMode::Version:
+            std::fprintf(run.out, "rareduzuver %s\n", RAREDUZUVER_VERSION);
+            return kStatusOk;
+        case RunMode::Report:
+            break;
+    }
+    if (line.nameCount != 1 && line.nameCount != 2) {
+        return RefuseRun(run, "rareduzuver: give one file to list or two to compare (see rareduzuver --help)\n");
+    }
+    return RunReport(run, line.names[0], line.nameCount == 2 ? line.names[1] : "");
+}
+
+bool BeginsWithOption(int argc, const char* const* argv) {
+    if (argc < 2) return false;
+    const char* word = argv[1];
+    return std::strncmp(word, "--", 2) == 0 || std::strcmp(word, "-h") == 0 || std::strcmp(word, "/?") == 0;
+}
+
+}  // namespace
+
+int RunTool(int argc, const char* const* argv, std::FILE* out, FunctionListSource functionList) {
+    RunState run;
+    run.out = out;
+    run.functionListSource = functionList;
+    int status;
+    if (BeginsWithOption(argc, argv)) {
+        status = RunWithOptions(argc, argv, run);
+    } else if (argc != 2 && argc != 3) {
+        PrintUsage(out);
+        status = kStatusOk;
+    } else {
+        status = RunReport(run, argv[1], argc == 3 ? argv[2] : "");
+    }
+    // A report that could not be written out is a failure, not a success.
+    if (std::fflush(out) != 0 || std::ferror(out)) return kStatusError;
+    return status;
 }

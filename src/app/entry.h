@@ -7,12 +7,29 @@
 
 // Runs the tool on a command line (argv[0] is the program name), writing
 // everything to `out`, and returns the exit status. `functionList` tells
-// the reports where the function list comes from.
-int RunTool(int argc, const char* const* argv, std::FILE* out,
-            FunctionListSource functionList = {});
+// the reports where the function list comes from. A run whose output could
+// not be written ends with kStatusError, whatever its report returned.
+int RunTool(int argc, const char* const* argv, std::FILE* out, FunctionListSource functionList = {});
 
 // Hands a filled run to the report of its kind; the refusals of unknown
 // kinds and of comparing toolbars or keypads come first.
 int DispatchReport(const RunState& run);
 
 void PrintUsage(std::FILE* out);
+
+// The options that may stand before the file names.
+enum class RunMode : std::uint8_t { Report, Help, Version };
+
+struct CommandLine {
+    RunMode mode = RunMode::Report;
+    RunOptions options;
+    const char* const* names = nullptr;  // the words after the options
+    int nameCount = 0;
+};
+
+// Reads the options from argv[1] on. Returns kStatusOk, or kStatusError
+// after refusing an unknown option or a missing option argument.
+int ParseOptions(int argc, const char* const* argv, std::FILE* out, CommandLine& line);
+
+// The usage text followed by the options, for --help.
+void PrintHelp(std::FILE* out);

@@ -1,22 +1,20 @@
 // The state of one run: the names from the command line, their kinds,
-// compare mode and the loaded files. Built by the entry code; every report
-// reads it and changes nothing in it.
+// compare mode, the options and the loaded files. Built by the entry code;
+// every report reads it and changes nothing in it.
 #pragma once
 
+#include <cstdarg>
 #include <cstdio>
 
-#include "app/file_image.h"
+#include "funclist/function_list.h"
+#include "image/file_image.h"
+#include "output/output_format.h"
 
-inline constexpr int kStatusOk = 0;
-inline constexpr int kStatusError = 8;
-
-// Where the function list comes from. Runs of the tool always read the
-// installed key.lst; tests and the fuzz targets may hand it in as bytes.
-struct FunctionListSource {
-    enum Origin { InstalledFile, Bytes, Missing };
-    Origin origin = InstalledFile;
-    const unsigned char* bytes = nullptr;  // the file's bytes, for Origin Bytes
-    std::size_t size = 0;
+// What the options before the file names asked for.
+struct RunOptions {
+    OutputFormat format = OutputFormat::Text;
+    bool exitCode = false;  // --exit-code: a comparison that printed differences ends with 1
+    bool textconv = false;  // --textconv: a listing without the line that names the file
 };
 
 struct RunState {
@@ -29,4 +27,18 @@ struct RunState {
     FileImage second;
     std::FILE* out = stdout;
     FunctionListSource functionListSource;
+    RunOptions options;
 };
+
+// Refuses the run with the message `format` makes, in the run's output
+// format; returns kStatusError.
+#if defined(__GNUC__)
+__attribute__((format(printf, 2, 3)))
+#endif
+inline int RefuseRun(const RunState& run, const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    int status = VRefuse(run.out, run.options.format, format, arguments);
+    va_end(arguments);
+    return status;
+}

@@ -18,8 +18,7 @@ enum class ListFile { Unopened, Read, NoMemory };
 
 // Reads key.lst into `block`. A read that fails counts as a failed open:
 // the built-in list takes the file's place.
-ListFile ReadInstalledList(const RunState& run, OwnedBlock& block) {
-    const FunctionListSource& source = run.functionListSource;
+ListFile ReadInstalledList(const FunctionListSource& source, OwnedBlock& block) {
     if (source.origin == FunctionListSource::Missing) return ListFile::Unopened;
     if (source.origin == FunctionListSource::Bytes) {
         block.reset(AllocateZeroedBlock(kImageSize));
@@ -43,69 +42,68 @@ ListFile ReadInstalledList(const RunState& run, OwnedBlock& block) {
     return read ? ListFile::Read : ListFile::Unopened;
 }
 
-int RefuseWithoutMemory(const RunState& run) {
-    int code = LastErrorCode();
-    std::fprintf(run.out, "Error opening file %s\nrc=%d msg=%s", kFunctionListPath, code, SystemErrorText(code));
-    return kStatusError;
-}
-
 TextView TableName(const FunctionList& list, std::int64_t tableStart, std::uint8_t index) {
     return ReadText(list.image, tableStart + kEntrySize * index + kNameOffset);
 }
 
+// Character n as a one-character text of its own.
+constexpr struct Characters {
+    char text[256];
+    constexpr Characters() : text() {
+        for (int i = 0; i < 256; ++i) text[i] = static_cast<char>(i);
+    }
+} kCharacters;
+
 }  // namespace
 
-int LoadFunctionList(const RunState& run, FunctionList& list) {
+FunctionListLoad LoadFunctionList(const FunctionListSource& source, FunctionList& list) {
     OwnedBlock block;
-    switch (ReadInstalledList(run, block)) {
+    bool builtIn = false;
+    switch (ReadInstalledList(source, block)) {
         case ListFile::Read:
-            if (!HasVersionText(FileImage{block.get()}, kFunctionListVersion)) {
-                std::fprintf(run.out, "Invalid KEY.LST key table\n");
-                return kStatusError;
-            }
+            if (!HasVersionText(FileImage{block.get()}, kFunctionListVersion)) return FunctionListLoad::Invalid;
             break;
         case ListFile::NoMemory:
-            return RefuseWithoutMemory(run);
+            return FunctionListLoad::NoMemory;
         case ListFile::Unopened:
-            std::fprintf(run.out, "Error opening file %s\n", kFunctionListPath);
             block.reset(AllocateZeroedBlock(kImageSize));
-            if (!block) return RefuseWithoutMemory(run);
+            if (!block) return FunctionListLoad::NoMemory;
             BuildBuiltinFunctionList(block.get());
+            builtIn = true;
             break;
     }
     list.block = std::move(block);
     list.image.bytes = list.block.get();
+    list.builtIn = builtIn;
     list.actionStart = kFirstTableOffset;
     list.editStart = list.actionStart + ReadI16(list.image, 26);
     list.operStart = list.editStart + ReadI16(list.image, 28);
-    return kStatusOk;
+    return FunctionListLoad::Loaded;
 }
 
-TextView LookupFunctionName(const FunctionList& list, std::uint8_t type, std::uint8_t index,
-                            FileImage macros, std::int64_t macroListStart) {
-    // The macro name with ".mac" never needs cutting: a name ends at the
-    // latest where its image does.
-    static char characterBuffer[2];
-    static char macroNameBuffer[kImageSize + sizeof(".mac")];
+void IndexMacroNames(FileImage image, std::int64_t listStart, MacroNames& names) {
+    names.image = image;
+    std::int64_t position = listStart;
+    for (std::int64_t& start : names.start) {
+        start = position;
+        position = NextTextStart(image, position);
+    }
+}
+
+FunctionText LookupFunctionName(const FunctionList& list, std::uint8_t type, std::uint8_t index,
+                                const MacroNames& macros) {
     switch (type) {
         case kTypeAction:
-            return TableName(list, list.actionStart, index);
+            return {TableName(list, list.actionStart, index), false};
         case kTypeEdit:
-            return TableName(list, list.editStart, index);
+            return {TableName(list, list.editStart, index), false};
         case kTypeOper:
-            return TableName(list, list.operStart, index);
+            return {TableName(list, list.operStart, index), false};
         case kTypeChar:
-            characterBuffer[0] = static_cast<char>(index);
-            return {characterBuffer, index ? 1 : 0};
-        case kTypeMacro: {
-            std::int64_t position = macroListStart;
-            for (int skipped = 0; skipped < index; ++skipped) position = NextTextStart(macros, position);
-            TextView name = ReadText(macros, position);
-            std::memcpy(macroNameBuffer, name.data, static_cast<std::size_t>(name.length));
-            std::memcpy(macroNameBuffer + name.length, ".mac", sizeof(".mac"));
-            return {macroNameBuffer, name.length + 4};
-        }
+            return {{&kCharacters.text[index], index ? 1 : 0}, false};
+        case kTypeMacro:
+            return {ReadText(macros.image, macros.start[index]), true};
         default:
-            return {"", 0};
+            return {{"", 0}, false};
     }
 }

@@ -4,34 +4,65 @@
 // own copy; a 35-byte header gives the byte sizes of the tables that follow.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-#include "app/file_image.h"
-#include "app/run_state.h"
+#include "image/file_image.h"
 #include "platform/platform.h"
 
 inline constexpr char kFunctionListPath[] = "c:\\Program Files (x86)\\Olverun\\TarnuTN3270\\key.lst";
 
+// Where the function list comes from. Runs of the tool always read the
+// installed key.lst; tests and the fuzz targets may hand it in as bytes.
+struct FunctionListSource {
+    enum Origin { InstalledFile, Bytes, Missing };
+    Origin origin = InstalledFile;
+    const unsigned char* bytes = nullptr;  // the file's bytes, for Origin Bytes
+    std::size_t size = 0;
+};
+
 struct FunctionList {
     OwnedBlock block;
     FileImage image;
+    bool builtIn = false;  // key.lst could not be opened: the tool's own copy
     std::int64_t actionStart = 0;
     std::int64_t editStart = 0;
     std::int64_t operStart = 0;
 };
 
-// Makes `list` from key.lst (or the built-in list when key.lst cannot be
-// opened or read, after the line "Error opening file %s\n"). Returns kStatusError
-// after "Invalid KEY.LST key table\n", else kStatusOk.
-int LoadFunctionList(const RunState& run, FunctionList& list);
+enum class FunctionListLoad {
+    Loaded,    // from key.lst, or built in when key.lst cannot be opened or read
+    Invalid,   // key.lst does not start with its version text
+    NoMemory,  // no block for it; LastErrorCode() tells why
+};
+
+// Makes `list` from key.lst, or from the built-in list when key.lst cannot
+// be opened or read (list.builtIn then tells the caller to say so). Prints
+// nothing: what the run shows of it is the report's business.
+FunctionListLoad LoadFunctionList(const FunctionListSource& source, FunctionList& list);
 
 // Writes the built-in function list into a zero-filled block of
 // kImageSize bytes.
 void BuildBuiltinFunctionList(std::uint8_t* block);
 
-// The text shown for a binding of `type` (0-15) and `index`: a table name,
-// a one-character text, a macro name with ".mac", or "". `macros` and
-// `macroListStart` locate the MacroNameList of the file being listed. A
-// Char or Macro result is overwritten by the next lookup of its kind.
-TextView LookupFunctionName(const FunctionList& list, std::uint8_t type, std::uint8_t index,
-                            FileImage macros, std::int64_t macroListStart);
+// Where each macro name of a file's MacroNameList starts, found once per
+// file: a binding names macro n by a byte, so 256 starts cover them all.
+struct MacroNames {
+    FileImage image;
+    std::int64_t start[256];
+};
+void IndexMacroNames(FileImage image, std::int64_t listStart, MacroNames& names);
+
+// The text shown for a binding: a table name, a one-character text, a
+// macro name (shown with ".mac" after it) or nothing. The text points into
+// the function list, the file's image or constant storage, so it stays
+// valid as long as they do.
+struct FunctionText {
+    TextView text;
+    bool macro;  // `text` is a macro name; ".mac" follows it on screen
+    int ShownLength() const { return text.length + (macro ? 4 : 0); }
+};
+
+// The text for a binding of `type` (0-15) and `index`.
+FunctionText LookupFunctionName(const FunctionList& list, std::uint8_t type, std::uint8_t index,
+                                const MacroNames& macros);

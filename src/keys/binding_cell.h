@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/file_image.h"
+#include "image/file_image.h"
 
 enum FunctionType : std::uint8_t {
     kTypeAction = 0,

@@ -1,14 +1,9 @@
-// What the key table listing and comparison share: their opening steps and
-// the text of one binding cell. The function list comes first, so its
-// messages stand before the heading even when the key table is unreadable.
+// Decoding a key table into its bindings, and judging two of them as a
+// reader would.
 #include "keys/key_table_file.h"
 
-#include <cstdio>
 #include <cstring>
 
-namespace {
-
-// The key count of the image's version, or 0 when no version matches.
 int KeyCountOf(FileImage image) {
     for (const KeyTableVersion& version : kKeyTableVersions) {
         if (HasVersionText(image, version.text)) return version.keyCount;
@@ -16,45 +11,51 @@ int KeyCountOf(FileImage image) {
     return 0;
 }
 
-}  // namespace
-
-KeyTableStart BeginKeyTableReport(const RunState& run, FunctionList& list) {
-    if (int status = LoadFunctionList(run, list); status != kStatusOk) return {0, status};
-    if (run.compareMode) {
-        std::fprintf(run.out, "\nComparing KEY files %s : %s\n\n", run.firstName, run.secondName);
-    } else {
-        std::fprintf(run.out, "\nFormat of KEY file %s\n\n", run.firstName);
+void DecodeKeyTable(const FunctionList& list, FileImage image, int keyCount, KeyTable& table) {
+    table.image = image;
+    table.keyCount = keyCount;
+    IndexMacroNames(image, KeyMacroListStart(keyCount), table.macros);
+    for (int key = 0; key < keyCount; ++key) {
+        for (int shift = 0; shift < kShiftStates; ++shift) {
+            table.bindings[key][shift] = DecodeBinding(list, image, KeyCellOffset(key, shift), table.macros);
+        }
     }
-    int keyCount = KeyCountOf(run.first);
-    if (keyCount == 0) {
-        // No line end: the message is the last thing the run prints. An
-        // unknown version is a failure like any other, whatever the mode.
-        std::fprintf(run.out, "Error, Keyfile version not known for %s", run.firstName);
-        return {0, kStatusError};
-    }
-    return {keyCount, kStatusOk};
 }
 
-void RenderKeyCell(const FunctionList& list, FileImage image, std::int64_t offset,
-                   std::int64_t macroListStart, CellText& text) {
-    // "%-8s  %d  %d  %-24s", laid out by hand: this runs for every cell of
-    // every listing, and the flags are single digits.
-    BindingCell cell = ReadBindingCell(image, offset);
-    TextView function = LookupFunctionName(list, cell.type, cell.index, image, macroListStart);
-    char* at = text.chars;
-    auto put = [&at](const char* data, std::size_t length, std::size_t width) {
-        std::memcpy(at, data, length);
-        at += length;
-        if (length < width) {
-            std::memset(at, ' ', width - length);
-            at += width - length;
+namespace {
+
+// The byte at `at` of a function text as shown: the name, then ".mac" for
+// a macro.
+char ShownByte(const FunctionText& text, int at) {
+    return at < text.text.length ? text.text.data[at] : ".mac"[at - text.text.length];
+}
+
+}  // namespace
+
+bool ShownAlike(const Binding& a, const Binding& b) {
+    if (a.cell.iFlag != b.cell.iFlag || a.cell.rFlag != b.cell.rFlag) return false;
+    if (std::strcmp(a.TypeName(), b.TypeName()) != 0) return false;
+    int aLength = a.function.ShownLength();
+    int bLength = b.function.ShownLength();
+    // Past the column's width nothing is padded: the lengths must agree.
+    if ((aLength > kKeyFunctionColumn || bLength > kKeyFunctionColumn) && aLength != bLength) return false;
+    int longer = aLength > bLength ? aLength : bLength;
+    for (int at = 0; at < longer; ++at) {
+        char x = at < aLength ? ShownByte(a.function, at) : ' ';
+        char y = at < bLength ? ShownByte(b.function, at) : ' ';
+        if (x != y) return false;
+    }
+    return true;
+}
+
+void CompareKeyTables(const KeyTable& first, const KeyTable& second, KeyTableDifferences& differences) {
+    differences.count = 0;
+    // Keys whose bytes are equal are judged too: the same macro number can
+    // name different macros in the two files.
+    for (int key = 0; key < first.keyCount; ++key) {
+        for (int shift = 0; shift < kShiftStates; ++shift) {
+            if (ShownAlike(first.bindings[key][shift], second.bindings[key][shift])) continue;
+            differences.rows[differences.count++] = {static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(shift)};
         }
-    };
-    const char* type = FunctionTypeNames[cell.type];
-    put(type, std::strlen(type), 8);
-    const char flags[] = {' ', ' ', static_cast<char>('0' + cell.iFlag), ' ', ' ',
-                          static_cast<char>('0' + cell.rFlag), ' ', ' '};
-    put(flags, sizeof flags, 0);
-    put(function.data, static_cast<std::size_t>(function.length), 24);
-    text.length = static_cast<int>(at - text.chars);
+    }
 }

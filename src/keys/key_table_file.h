@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
-#include "app/file_image.h"
-#include "app/run_state.h"
 #include "funclist/function_list.h"
-#include "keys/binding_cell.h"
+#include "image/file_image.h"
+#include "keys/binding.h"
 
 struct KeyTableVersion {
     char text[21];  // compared on its 20 characters, no terminator in the file
@@ -43,26 +43,46 @@ constexpr std::int64_t KeyMacroListStart(int keyCount) {
 }
 static_assert(KeyMacroListStart(116) == 952 && KeyMacroListStart(119) == 976);
 
-// The steps both key table reports open with: the function list, the
-// heading and the first file's version. A keyCount of 0 means the report
-// ends here with `status`.
-struct KeyTableStart {
-    int keyCount;
-    int status;
+// The key count of the image's version, or 0 when no version matches.
+int KeyCountOf(FileImage image);
+
+// A key table decoded: every binding of every key of its version, with the
+// text a reader sees for it.
+struct KeyTable {
+    FileImage image;
+    int keyCount = 0;
+    MacroNames macros;
+    Binding bindings[kKeyCount][kShiftStates];
 };
-KeyTableStart BeginKeyTableReport(const RunState& run, FunctionList& list);
+void DecodeKeyTable(const FunctionList& list, FileImage image, int keyCount, KeyTable& table);
 
-// One cell as every key table row shows it, "%-8s  %d  %d  %-24s": type
-// name, I flag, R flag and the function text, padded but never cut. The
-// longest text is a macro name running to the end of its image.
-inline constexpr int kCellTextRoom = 8 + 2 + 1 + 2 + 1 + 2 + static_cast<int>(kImageSize) + 4;
+// The function column of a key table row is padded to this width.
+inline constexpr int kKeyFunctionColumn = 24;
 
-struct CellText {
-    char chars[kCellTextRoom];
-    int length;
+// True when a key table row shows the two bindings alike: the same type
+// name and flags, and function texts equal once padded to their column (so
+// a Char NUL and a Char blank look the same). Comparisons judge by this.
+bool ShownAlike(const Binding& a, const Binding& b);
+
+// The rows of a comparison: one per key and shift state shown differently,
+// in key order.
+struct KeyRow {
+    std::uint8_t key;
+    std::uint8_t shift;
 };
+struct KeyTableDifferences {
+    int count = 0;
+    KeyRow rows[kKeyCount * kShiftStates];
+};
+void CompareKeyTables(const KeyTable& first, const KeyTable& second, KeyTableDifferences& differences);
 
-// Renders the cell at `offset` of `image`, whose MacroNameList starts at
-// `macroListStart`, into `text`.
-void RenderKeyCell(const FunctionList& list, FileImage image, std::int64_t offset,
-                   std::int64_t macroListStart, CellText& text);
+// The outputs of the two key table reports: text (key_table_text.cpp) and
+// JSON (key_table_json.cpp). `names` are the file names as given.
+struct RunState;
+void PrintKeyTableHeadingText(const RunState& run);
+void PrintKeyTableListingText(const RunState& run, const KeyTable& table);
+void PrintKeyTableComparisonText(const RunState& run, const KeyTable& first, const KeyTable& second,
+                                 const KeyTableDifferences& differences);
+void WriteKeyTableListingJson(const RunState& run, const FunctionList& list, const KeyTable& table);
+void WriteKeyTableComparisonJson(const RunState& run, const FunctionList& list, const KeyTable& first,
+                                 const KeyTable& second, const KeyTableDifferences& differences);

@@ -111,6 +111,13 @@ inline constexpr const char* SectionHeaders[kSectionCount] = {
     "\nFind Options -------------------------------------------\n\n",
 };
 
+// The sections' names, as their headers begin.
+inline constexpr const char* SectionNames[kSectionCount] = {
+    "Window Items",  "General Options", "Display Options",  "Cursor Options", "Font Options",
+    "Color Options", "Cut/Paste",       "Print",            "Misc",           "Upload Options",
+    "Download Options", "Keypad Options", "Find Options",
+};
+
 // One line of the session report: a section start, a setting, or a blank
 // line that only the one-file listing prints.
 enum class EntryType : std::uint8_t { Section, Setting, Blank };
@@ -426,6 +433,21 @@ constexpr bool HeadersHaveTheirLength() {
     return true;
 }
 
+// Each header is an empty line, then its section's name and a blank.
+constexpr bool HeadersNameTheirSections() {
+    for (int section = 0; section < kSectionCount; ++section) {
+        const char* header = SectionHeaders[section];
+        const char* name = SectionNames[section];
+        if (header[0] != '\n') return false;
+        int at = 0;
+        for (; name[at]; ++at) {
+            if (header[at + 1] != name[at]) return false;
+        }
+        if (header[at + 1] != ' ') return false;
+    }
+    return true;
+}
+
 // The bytes a setting reads: one span, or two for a pair.
 struct Span {
     int start;
@@ -537,6 +559,7 @@ static_assert(CountOf(EntryType::Blank) == 11);
 static_assert(CountOf(EntryType::Section) == kSectionCount);
 static_assert(SectionsInOrder());
 static_assert(HeadersHaveTheirLength());
+static_assert(HeadersNameTheirSections());
 static_assert(SettingsAreWellFormed());
 static_assert(ChoiceListsFit());
 static_assert(NoFieldsOverlap());

@@ -11,30 +11,27 @@ namespace {
 
 std::string Text(TextView view) { return std::string(view.data, static_cast<std::size_t>(view.length)); }
 
-// Loads a function list the way a report does, with its output discarded.
+// Loads a function list the way a report does: from bytes, or missing.
 struct LoadedList {
     explicit LoadedList(const Bytes* keyList) {
-        run.out = std::tmpfile();
+        FunctionListSource source;
         if (keyList) {
-            run.functionListSource = {FunctionListSource::Bytes, keyList->data(), keyList->size()};
+            source = {FunctionListSource::Bytes, keyList->data(), keyList->size()};
         } else {
-            run.functionListSource.origin = FunctionListSource::Missing;
+            source.origin = FunctionListSource::Missing;
         }
-        status = LoadFunctionList(run, list);
+        status = LoadFunctionList(source, list);
     }
-    ~LoadedList() { std::fclose(run.out); }
+    // The text shown for a binding; macro names come from the list that
+    // starts at `start` in `macros`.
     std::string Name(std::uint8_t type, std::uint8_t index, FileImage macros = {}, std::int64_t start = 0) const {
-        return Text(LookupFunctionName(list, type, index, macros, start));
+        MacroNames names;
+        IndexMacroNames(macros, start, names);
+        FunctionText text = LookupFunctionName(list, type, index, names);
+        return Text(text.text) + (text.macro ? ".mac" : "");
     }
-    std::string Printed() const {
-        std::rewind(run.out);
-        std::string text;
-        for (int c; (c = std::fgetc(run.out)) != EOF;) text += static_cast<char>(c);
-        return text;
-    }
-    RunState run;
     FunctionList list;
-    int status;
+    FunctionListLoad status;
 };
 
 TEST(BuiltinFunctionList, BlockHasTheLayoutOfAKeyListFile) {
@@ -67,8 +64,8 @@ TEST(BuiltinFunctionList, BlockHasTheLayoutOfAKeyListFile) {
 
 TEST(LookupFunctionName, BuiltinListIsSearchedByPositionAlone) {
     LoadedList loaded(nullptr);
-    ASSERT_EQ(loaded.status, kStatusOk);
-    EXPECT_EQ(loaded.Printed(), "Error opening file c:\\Program Files (x86)\\Olverun\\TarnuTN3270\\key.lst\n");
+    ASSERT_EQ(loaded.status, FunctionListLoad::Loaded);
+    EXPECT_TRUE(loaded.list.builtIn);
     struct Case { std::uint8_t type, index; const char* name; };
     for (const Case& c : {Case{0, 0, "Attention"}, Case{0, 30, "SysRequest"}, Case{0, 49, "PF36"},
                           Case{0, 50, "Backspace"}, Case{0, 115, "CopyTruncate"}, Case{0, 116, "Capture"},
@@ -107,8 +104,8 @@ TEST(LoadFunctionList, HeaderSizesPlaceTheTables) {
                      .Text(35 + 2, "First").Text(8035 + 2, "EditZero").Text(18595 + 160 + 2, "OperOne")
                      .Build();
     LoadedList loaded(&list);
-    ASSERT_EQ(loaded.status, kStatusOk);
-    EXPECT_EQ(loaded.Printed(), "");
+    ASSERT_EQ(loaded.status, FunctionListLoad::Loaded);
+    EXPECT_FALSE(loaded.list.builtIn);
     EXPECT_EQ(loaded.Name(0, 0), "First");
     EXPECT_EQ(loaded.Name(1, 0), "EditZero");
     EXPECT_EQ(loaded.Name(3, 1), "OperOne");
@@ -121,7 +118,7 @@ TEST(LoadFunctionList, LoadedNamesRunToTheirNul) {
                      .Text(35 + 2, std::string(40, 'n'))
                      .Text(35 + 160 + 2, std::string(29, 'w')).Build();
     LoadedList loaded(&list);
-    ASSERT_EQ(loaded.status, kStatusOk);
+    ASSERT_EQ(loaded.status, FunctionListLoad::Loaded);
     EXPECT_EQ(loaded.Name(0, 0), std::string(40, 'n'));
     EXPECT_EQ(loaded.Name(0, 1), std::string(29, 'w'));
     EXPECT_EQ(loaded.Name(1, 0), "");
@@ -133,7 +130,7 @@ TEST(LoadFunctionList, NegativeAndHugeSizesStayInsideTheBlock) {
     Bytes before = ImageBuilder().Chars(0, "Tarnu Keylist V1.00 ").I16(26, -32000).I16(28, 0)
                        .Text(35 + 2, "First").Build();
     LoadedList negative(&before);
-    ASSERT_EQ(negative.status, kStatusOk);
+    ASSERT_EQ(negative.status, FunctionListLoad::Loaded);
     EXPECT_EQ(negative.Name(1, 0), "");
     EXPECT_EQ(negative.Name(1, 200), "First");
     // Oper table at 35 + 32767 + 32767: entry 255 lies past the block.
@@ -141,7 +138,7 @@ TEST(LoadFunctionList, NegativeAndHugeSizesStayInsideTheBlock) {
     Bytes after = ImageBuilder().Chars(0, "Tarnu Keylist V1.00 ").I16(26, 32767).I16(28, 32767)
                       .Fill(99971, 29, 'e').Build();
     LoadedList huge(&after);
-    ASSERT_EQ(huge.status, kStatusOk);
+    ASSERT_EQ(huge.status, FunctionListLoad::Loaded);
     EXPECT_EQ(huge.Name(3, 255), "");
     EXPECT_EQ(huge.Name(3, 215), std::string(29, 'e'));
 }
@@ -150,8 +147,7 @@ TEST(LoadFunctionList, WrongMagicIsRefused) {
     for (const char* magic : {"Tarnu Keylist V1.00", "Tarnu Keylist V1.01 ", ""}) {
         Bytes list = ImageBuilder().Chars(0, magic).Build();
         LoadedList loaded(&list);
-        EXPECT_EQ(loaded.status, kStatusError) << magic;
-        EXPECT_EQ(loaded.Printed(), "Invalid KEY.LST key table\n");
+        EXPECT_EQ(loaded.status, FunctionListLoad::Invalid) << magic;
     }
 }
 

@@ -1,14 +1,15 @@
-// Renders one session setting by its kind and prints its line. Both files
-// of a comparison go through the same renderer and are compared as text, so
-// bytes that do not change what a reader sees never show as a difference.
-#include "session/setting_printer.h"
+// Renders each session setting by its kind. Both files of a comparison go
+// through the same renderer and are compared as text, so bytes that do not
+// change what a reader sees never show as a difference.
+#include "session/session_model.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
 
-void Format(ValueText& value, const char* format, auto... numbers) {
-    int length = std::snprintf(value.text, sizeof value.text, format, numbers...);
+// Takes what snprintf wrote into the value's text.
+void Formatted(ValueText& value, int length) {
     value.length = length < 0 ? 0 : length < kMaxValueText ? length : kMaxValueText;
 }
 
@@ -42,7 +43,7 @@ void RenderYesNo(const SessionEntry& setting, FileImage image, ValueText& value)
 }
 
 void RenderNumber(const SessionEntry& setting, FileImage image, ValueText& value) {
-    Format(value, "%d", ReadNumber(image, setting.offset, setting.width, setting.mask));
+    Formatted(value, std::snprintf(value.text, sizeof value.text, "%d", ReadNumber(image, setting.offset, setting.width, setting.mask)));
 }
 
 // Item n of the list, counted from 0. A byte past the last item shows as
@@ -60,26 +61,26 @@ void RenderChoice(const SessionEntry& setting, FileImage image, ValueText& value
         if (!end) break;
         item = end + 1;
     }
-    Format(value, "%d", wanted);
+    Formatted(value, std::snprintf(value.text, sizeof value.text, "%d", wanted));
 }
 
 void RenderPair(const SessionEntry& setting, FileImage image, ValueText& value) {
-    Format(value, "%d,%d", ReadNumber(image, setting.offset, setting.width, setting.mask),
-           ReadNumber(image, setting.secondOffset, setting.width, setting.mask));
+    Formatted(value, std::snprintf(value.text, sizeof value.text, "%d,%d", ReadNumber(image, setting.offset, setting.width, setting.mask),
+           ReadNumber(image, setting.secondOffset, setting.width, setting.mask)));
 }
 
 void RenderColor(const SessionEntry& setting, FileImage image, ValueText& value) {
-    Format(value, "%d,%d,%d", ReadU8(image, setting.offset + 2), ReadU8(image, setting.offset + 1),
-           ReadU8(image, setting.offset));
+    Formatted(value, std::snprintf(value.text, sizeof value.text, "%d,%d,%d", ReadU8(image, setting.offset + 2), ReadU8(image, setting.offset + 1),
+           ReadU8(image, setting.offset)));
 }
 
 void RenderPrintSetup(const SessionEntry& setting, FileImage image, ValueText& value) {
     TextView name = ReadText(image, setting.offset + PrintSetup::name, PrintSetup::nameLimit);
     int v[PrintSetup::valueCount];
     for (int i = 0; i < PrintSetup::valueCount; ++i) v[i] = ReadU8(image, setting.offset + PrintSetup::values + i);
-    Format(value, "'%.*s' orient=%d twoup=%d %d,%d,%d,%d %d,%d,%d,%d %d,%d,%d,%d %d,%d,%d,%d", name.length, name.data,
+    Formatted(value, std::snprintf(value.text, sizeof value.text, "'%.*s' orient=%d twoup=%d %d,%d,%d,%d %d,%d,%d,%d %d,%d,%d,%d %d,%d,%d,%d", name.length, name.data,
            ReadU8(image, setting.offset + PrintSetup::orient), ReadU8(image, setting.offset + PrintSetup::twoup), v[0],
-           v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15]);
+           v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15]));
 }
 
 using Renderer = void (*)(const SessionEntry&, FileImage, ValueText&);
@@ -90,35 +91,46 @@ constexpr Renderer kRenderers[] = {
 };
 static_assert(std::size(kRenderers) == static_cast<std::size_t>(SettingKind::PrintSetup) + 1);
 
+}  // namespace
+
+void DecodeSetting(const SessionEntry& setting, FileImage image, SettingValue& value) {
+    kRenderers[static_cast<int>(setting.kind)](setting, image, value.text);
+    value.hasRaw = false;
+    value.raw = 0;
+    switch (setting.kind) {
+        case SettingKind::YesNo: {
+            int bits = ReadU8(image, setting.offset) & setting.mask;
+            value.hasRaw = true;
+            value.raw = setting.mask == 0xFF ? bits : bits != 0;
+            break;
+        }
+        case SettingKind::Number:
+            value.hasRaw = true;
+            value.raw = ReadNumber(image, setting.offset, setting.width, setting.mask);
+            break;
+        case SettingKind::Choice:
+            value.hasRaw = true;
+            value.raw = ReadU8(image, setting.offset);
+            break;
+        default:
+            break;
+    }
+}
+
+void DecodeSession(FileImage image, DecodedSession& session) {
+    for (int setting = 0; setting < kSettingCount; ++setting) {
+        DecodeSetting(SettingEntry(setting), image, session.values[setting]);
+    }
+}
+
 bool SameValue(const ValueText& a, const ValueText& b) {
     return a.length == b.length && std::memcmp(a.text, b.text, static_cast<std::size_t>(a.length)) == 0;
 }
 
-}  // namespace
-
-void RenderSetting(const SessionEntry& setting, FileImage image, ValueText& value) {
-    kRenderers[static_cast<int>(setting.kind)](setting, image, value);
-}
-
-void PrintSetting(SessionReportState& state, const SessionEntry& setting) {
-    const RunState& run = state.run;
-    ValueText first;
-    ValueText second;
-    RenderSetting(setting, run.first, first);
-    if (run.compareMode) {
-        RenderSetting(setting, run.second, second);
-        if (SameValue(first, second)) return;
-    }
-    if (state.PendingHeader) {
-        std::fprintf(run.out, "%s", state.PendingHeader);
-        state.PendingHeader = nullptr;
-    }
-    char label[kLabelColumns + 1];
-    std::snprintf(label, sizeof label, "%s:", setting.label);
-    if (run.compareMode) {
-        std::fprintf(run.out, "%-30s %.*s : %.*s\n", label, first.length, first.text, second.length, second.text);
-        ++state.DifferenceCount;
-    } else {
-        std::fprintf(run.out, "%-30s %.*s\n", label, first.length, first.text);
+void CompareSessions(const DecodedSession& first, const DecodedSession& second, SessionDifferences& differences) {
+    differences.count = 0;
+    for (int setting = 0; setting < kSettingCount; ++setting) {
+        if (SameValue(first.values[setting].text, second.values[setting].text)) continue;
+        differences.settings[differences.count++] = static_cast<std::uint8_t>(setting);
     }
 }

@@ -1,0 +1,81 @@
+// The options that stand before the file names. A command line whose first
+// word is no option is read as it always was: one file to list, or two to
+// compare. "--" ends the options, so a file whose name begins with a dash
+// can still be named.
+#include <cstring>
+
+#include "app/entry.h"
+
+namespace {
+
+// One option: its name, the words it takes after it (named in the help
+// text), what it means, and what it sets; `arguments` are its words.
+struct OptionRow {
+    const char* name;
+    int argumentCount;
+    const char* argumentNames;
+    const char* help;
+    void (*apply)(CommandLine& line, const char* const* arguments);
+};
+
+constexpr OptionRow kOptions[] = {
+    {"--json", 0, "", "the listing or comparison as one JSON document (schema 1)",
+     [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Json; }},
+    {"--exit-code", 0, "", "a comparison ends with status 1 when the files differ, 0 when identical",
+     [](CommandLine& line, const char* const*) { line.options.exitCode = true; }},
+    {"--textconv", 0, "", "a listing without the line that names the file (for git diff)",
+     [](CommandLine& line, const char* const*) { line.options.textconv = true; }},
+    {"--help", 0, "", "this text (also -h and /?)",
+     [](CommandLine& line, const char* const*) { line.mode = RunMode::Help; }},
+    {"--version", 0, "", "the tool's name and version",
+     [](CommandLine& line, const char* const*) { line.mode = RunMode::Version; }},
+};
+
+bool IsHelpWord(const char* word) { return std::strcmp(word, "-h") == 0 || std::strcmp(word, "/?") == 0; }
+
+}  // namespace
+
+int ParseOptions(int argc, const char* const* argv, std::FILE* out, CommandLine& line) {
+    int at = 1;
+    for (; at < argc; ++at) {
+        const char* word = argv[at];
+        if (std::strcmp(word, "--") == 0) {
+            ++at;
+            break;
+        }
+        if (IsHelpWord(word)) {
+            line.mode = RunMode::Help;
+            continue;
+        }
+        if (std::strncmp(word, "--", 2) != 0) break;
+        const OptionRow* row = nullptr;
+        for (const OptionRow& candidate : kOptions) {
+            if (std::strcmp(word, candidate.name) == 0) row = &candidate;
+        }
+        if (!row) {
+            return Refuse(out, line.options.format, "rareduzuver: unknown option %s (see rareduzuver --help)\n", word);
+        }
+        if (argc - at - 1 < row->argumentCount) {
+            return Refuse(out, line.options.format, "rareduzuver: %s needs %s (see rareduzuver --help)\n", word,
+                          row->argumentNames);
+        }
+        row->apply(line, argv + at + 1);
+        at += row->argumentCount;
+    }
+    line.names = argv + at;
+    line.nameCount = argc - at;
+    return kStatusOk;
+}
+
+void PrintHelp(std::FILE* out) {
+    PrintUsage(out);
+    std::fputs("Options, before the file names (\"--\" ends them):\n\n", out);
+    for (const OptionRow& row : kOptions) {
+        char usage[64];
+        std::snprintf(usage, sizeof usage, "%s%s%s", row.name, *row.argumentNames ? " " : "", row.argumentNames);
+        std::fprintf(out, "     %-20s %s\n", usage, row.help);
+    }
+    std::fputs("\nExit status: 0 after a listing, a comparison or this text; 8 after an error;\n"
+               "with --exit-code a comparison that found differences ends with 1.\n",
+               out);
+}

@@ -1,0 +1,54 @@
+// A streaming JSON writer for the reports' JSON documents: values go out
+// as they come, commas and indentation are its business. Top-level members
+// and the elements of top-level arrays each start a line; anything deeper
+// stays on its parent's line, so a key or a setting is one line of text.
+// Written by hand rather than built as a document tree by a library: a
+// listing writes a few thousand values and the tree would cost more than
+// the tool's whole job.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "image/file_image.h"
+
+class JsonWriter {
+public:
+    explicit JsonWriter(std::FILE* out) : out_(out) {}
+
+    void BeginObject() { Open('{'); }
+    void EndObject() { Close('}'); }
+    void BeginArray() { Open('['); }
+    void EndArray() { Close(']'); }
+    // The name of the next member of the current object.
+    void Key(const char* name);
+
+    // Bytes from a file or a constant text: each byte is the character of
+    // the same number (ISO-8859-1), written as UTF-8 and escaped per
+    // RFC 8259, control characters as \u00XX.
+    void Text(const char* data, std::size_t length);
+    void Text(TextView text) { Text(text.data, static_cast<std::size_t>(text.length)); }
+    void Text(const char* text);
+    // A text followed by more bytes, as one string (a macro name and ".mac").
+    void Text(TextView text, const char* suffix);
+    void Number(std::int64_t value);
+    void Bool(bool value);
+    void Null();
+
+    // Ends the document with a line end.
+    void Finish() { std::fputc('\n', out_); }
+
+private:
+    void BeforeValue();
+    void Open(char bracket);
+    void Close(char bracket);
+    void Escaped(const char* data, std::size_t length);  // the string's body, no quotes
+
+    static constexpr int kMaxDepth = 16;
+    static constexpr int kLineDepth = 2;  // containers this deep put each element on a line
+    std::FILE* out_;
+    int depth_ = 0;
+    bool afterKey_ = false;
+    int count_[kMaxDepth + 1] = {};
+};

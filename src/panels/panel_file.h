@@ -1,0 +1,80 @@
+// Toolbar (.bar) and popup keypad (.pad) files share one layout: a 20-byte
+// version text, the button count at 25, the macro list position (counted
+// from 24) at 26, and from 28 variable-length button records, each found
+// through the length field of the one before. One walk decodes both kinds.
+#pragma once
+
+#include <cstdint>
+
+#include "funclist/function_list.h"
+#include "keys/binding.h"
+
+enum class PanelType : std::uint8_t { Toolbar, Keypad };
+
+struct PanelKind {
+    PanelType type;
+    char magic[21];
+    const char* versionMessage;
+    const char* jsonKind;
+};
+
+inline constexpr PanelKind kToolbar = {PanelType::Toolbar, "Tarnu Toolbar V1.26 ",
+                                       "Error, Toolbar file version not known", "toolbar"};
+inline constexpr PanelKind kKeypad = {PanelType::Keypad, "Tarnu KeyPad V1.26  ",
+                                      "Error, KeyPad file version not known", "keypad"};
+
+// A version text is compared on all 20 bytes; a NUL inside would mean a
+// trailing blank went missing.
+constexpr bool FillsTwentyBytes(const char (&magic)[21]) {
+    for (int i = 0; i < 20; ++i) {
+        if (magic[i] == 0) return false;
+    }
+    return true;
+}
+static_assert(FillsTwentyBytes(kToolbar.magic) && FillsTwentyBytes(kKeypad.magic));
+
+inline constexpr std::int64_t kPanelCountOffset = 25;
+inline constexpr std::int64_t kPanelMacroOffsetField = 26;
+inline constexpr std::int64_t kPanelMacroOffsetBase = 24;
+inline constexpr std::int64_t kPanelFirstRecord = 28;
+
+// The part of a button or separator record the reports read; the rest of
+// the record (its bytes 1, 16-19 and 24 on) means nothing to them.
+struct ButtonRecord {
+    std::uint8_t kind;      // 4: separator
+    std::int16_t x;         // the toolbar's Loc
+    std::int16_t y;         // keypad only
+    std::int16_t length;    // distance to the next record, trusted as stored
+    std::int64_t cellsAt;   // Normal, Shift, Ctrl, Alt cells, 2 bytes each
+    std::int32_t width;
+};
+inline constexpr std::uint8_t kSeparatorKind = 4;
+
+// The start may lie anywhere, even outside the image: its fields then read
+// as zeros, a button bound to Action entry 0 with a length that stays put.
+inline ButtonRecord ReadButtonRecord(FileImage image, std::int64_t start) {
+    return {ReadU8(image, start),        ReadI16(image, start + 2), ReadI16(image, start + 4),
+            ReadI16(image, start + 6),   start + 8,                 ReadI32(image, start + 20)};
+}
+
+// One button or separator as the reports show it.
+struct Button {
+    std::int64_t start;  // where its record begins
+    ButtonRecord record;
+    bool separator;
+    Binding bindings[kShiftStates];  // none for a separator
+};
+
+// A toolbar or keypad decoded: its buttons in the order of the record walk.
+struct Panel {
+    const PanelKind* kind = nullptr;
+    int count = 0;
+    MacroNames macros;
+    Button buttons[255];
+};
+void DecodePanel(const FunctionList& list, const PanelKind& kind, FileImage image, Panel& panel);
+
+// The outputs of the listing: text (panel_text.cpp) and JSON (panel_json.cpp).
+struct RunState;
+void PrintPanelListingText(const RunState& run, const Panel& panel);
+void WritePanelListingJson(const RunState& run, const FunctionList& list, const Panel& panel);

@@ -1,0 +1,47 @@
+// The JSON document of the toolbar and keypad listings.
+#include "app/run_state.h"
+#include "output/json_writer.h"
+#include "panels/panel_file.h"
+
+void WritePanelListingJson(const RunState& run, const FunctionList& list, const Panel& panel) {
+    JsonWriter json(run.out);
+    json.BeginObject();
+    json.Key("schema");
+    json.Number(1);
+    json.Key("kind");
+    json.Text(panel.kind->jsonKind);
+    json.Key("file");
+    json.Text(run.firstName);
+    json.Key("version");
+    json.Text(reinterpret_cast<const char*>(run.first.bytes), 20);
+    WriteFunctionListJson(json, list);
+    json.Key("buttons");
+    json.BeginArray();
+    const bool toolbar = panel.kind->type == PanelType::Toolbar;
+    for (int number = 0; number < panel.count; ++number) {
+        const Button& button = panel.buttons[number];
+        json.BeginObject();
+        json.Key("number");
+        json.Number(number);
+        json.Key("separator");
+        json.Bool(button.separator);
+        json.Key(toolbar ? "loc" : "x");
+        json.Number(button.record.x);
+        if (!toolbar) {
+            json.Key("y");
+            json.Number(button.record.y);
+        }
+        json.Key("width");
+        json.Number(button.record.width);
+        json.Key("bindings");
+        json.BeginArray();
+        if (!button.separator) {
+            for (int shift = 0; shift < kShiftStates; ++shift) WriteBindingJson(json, shift, button.bindings[shift]);
+        }
+        json.EndArray();
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+    json.Finish();
+}

@@ -1,0 +1,86 @@
+// The JSON documents of the session listing and comparison.
+#include "app/run_state.h"
+#include "output/json_writer.h"
+#include "session/session_model.h"
+
+namespace {
+
+void WriteHeader(JsonWriter& json, const RunState& run) {
+    json.Key("schema");
+    json.Number(1);
+    json.Key("kind");
+    json.Text("session");
+    if (run.compareMode) {
+        json.Key("files");
+        json.BeginArray();
+        json.Text(run.firstName);
+        json.Text(run.secondName);
+        json.EndArray();
+    } else {
+        json.Key("file");
+        json.Text(run.firstName);
+    }
+    json.Key("version");
+    json.Text(reinterpret_cast<const char*>(run.first.bytes), 20);
+}
+
+void WriteText(JsonWriter& json, const ValueText& value) {
+    json.Text(value.text, static_cast<std::size_t>(value.length));
+}
+
+void WriteNames(JsonWriter& json, int setting) {
+    json.Key("section");
+    json.Text(SectionNames[SettingSection(setting)]);
+    json.Key("label");
+    json.Text(SettingEntry(setting).label);
+}
+
+}  // namespace
+
+void WriteSessionListingJson(const RunState& run, const DecodedSession& session) {
+    JsonWriter json(run.out);
+    json.BeginObject();
+    WriteHeader(json, run);
+    json.Key("settings");
+    json.BeginArray();
+    for (int setting = 0; setting < kSettingCount; ++setting) {
+        const SettingValue& value = session.values[setting];
+        json.BeginObject();
+        WriteNames(json, setting);
+        json.Key("text");
+        WriteText(json, value.text);
+        if (value.hasRaw) {
+            json.Key("raw");
+            json.Number(value.raw);
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+    json.Finish();
+}
+
+void WriteSessionComparisonJson(const RunState& run, const DecodedSession& first, const DecodedSession& second,
+                                const SessionDifferences& differences) {
+    JsonWriter json(run.out);
+    json.BeginObject();
+    WriteHeader(json, run);
+    json.Key("identical");
+    json.Bool(differences.count == 0);
+    json.Key("differences");
+    json.BeginArray();
+    for (int row = 0; row < differences.count; ++row) {
+        int setting = differences.settings[row];
+        json.BeginObject();
+        WriteNames(json, setting);
+        json.Key("texts");
+        json.BeginArray();
+        WriteText(json, first.values[setting].text);
+        WriteText(json, second.values[setting].text);
+        json.EndArray();
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+    json.Finish();
+}

@@ -1,0 +1,78 @@
+// A session profile decoded: each of its 165 settings as the text the
+// listing shows and, for flags, numbers and choices, the stored number.
+// The listing, the comparison and every other output walk these values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <iterator>
+
+#include "image/file_image.h"
+#include "session/session_profile.h"
+
+inline constexpr int kSettingCount = 165;
+
+// The value of one setting in one file, as the report shows it.
+struct ValueText {
+    char text[kMaxValueText + 1];
+    int length;
+};
+
+struct SettingValue {
+    ValueText text;
+    bool hasRaw;       // a flag, number or choice
+    std::int64_t raw;  // its stored number (a flag kept in one bit: 0 or 1)
+};
+
+// Where each setting stands in SessionProfile, and the section it is in,
+// in listing order.
+struct SettingPlace {
+    std::int16_t entry;
+    std::int8_t section;
+};
+inline constexpr std::array<SettingPlace, kSettingCount> kSettingPlaces = [] {
+    std::array<SettingPlace, kSettingCount> places{};
+    int setting = 0;
+    int section = -1;
+    for (int entry = 0; entry < static_cast<int>(std::size(SessionProfile)); ++entry) {
+        if (SessionProfile[entry].type == EntryType::Section) ++section;
+        if (SessionProfile[entry].type != EntryType::Setting) continue;
+        places[static_cast<std::size_t>(setting++)] = {static_cast<std::int16_t>(entry),
+                                                       static_cast<std::int8_t>(section)};
+    }
+    return places;
+}();
+
+inline const SessionEntry& SettingEntry(int setting) {
+    return SessionProfile[kSettingPlaces[static_cast<std::size_t>(setting)].entry];
+}
+inline int SettingSection(int setting) { return kSettingPlaces[static_cast<std::size_t>(setting)].section; }
+
+// Renders `setting` as stored in `image`, the same way for every output
+// and both sides of a comparison.
+void DecodeSetting(const SessionEntry& setting, FileImage image, SettingValue& value);
+
+struct DecodedSession {
+    SettingValue values[kSettingCount];
+};
+void DecodeSession(FileImage image, DecodedSession& session);
+
+// Settings are compared as they are shown, not byte for byte.
+bool SameValue(const ValueText& a, const ValueText& b);
+
+// The settings whose shown values differ, in listing order.
+struct SessionDifferences {
+    int count = 0;
+    std::uint8_t settings[kSettingCount];
+};
+void CompareSessions(const DecodedSession& first, const DecodedSession& second, SessionDifferences& differences);
+
+// The outputs of the session report: text (session_text.cpp) and JSON
+// (session_json.cpp).
+struct RunState;
+void PrintSessionListingText(const RunState& run, const DecodedSession& session);
+void PrintSessionComparisonText(const RunState& run, const DecodedSession& first, const DecodedSession& second,
+                                const SessionDifferences& differences);
+void WriteSessionListingJson(const RunState& run, const DecodedSession& session);
+void WriteSessionComparisonJson(const RunState& run, const DecodedSession& first, const DecodedSession& second,
+                                const SessionDifferences& differences);
