@@ -19,11 +19,11 @@ struct OptionRow {
 };
 
 constexpr OptionRow kOptions[] = {
-    {"--json", 0, "", "the listing or comparison as one JSON document (schema 1)",
+    {"--json", 0, "", "the listing or comparison as one JSON document",
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Json; }},
-    {"--exit-code", 0, "", "a comparison ends with status 1 when the files differ, 0 when identical",
+    {"--exit-code", 0, "", "a comparison ends with 1 when the files differ",
      [](CommandLine& line, const char* const*) { line.options.exitCode = true; }},
-    {"--textconv", 0, "", "a listing without the line that names the file (for git diff)",
+    {"--textconv", 0, "", "a listing without the line naming the file (git diff)",
      [](CommandLine& line, const char* const*) { line.options.textconv = true; }},
     {"--help", 0, "", "this text (also -h and /?)",
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Help; }},
@@ -43,9 +43,10 @@ int ParseOptions(int argc, const char* const* argv, std::FILE* out, CommandLine&
             ++at;
             break;
         }
-        if (IsHelpWord(word)) {
+        // Help is given whatever else the line holds.
+        if (IsHelpWord(word) || std::strcmp(word, "--help") == 0) {
             line.mode = RunMode::Help;
-            continue;
+            return kStatusOk;
         }
         if (std::strncmp(word, "--", 2) != 0) break;
         const OptionRow* row = nullptr;
@@ -73,7 +74,7 @@ void PrintHelp(std::FILE* out) {
     for (const OptionRow& row : kOptions) {
         char usage[64];
         std::snprintf(usage, sizeof usage, "%s%s%s", row.name, *row.argumentNames ? " " : "", row.argumentNames);
-        std::fprintf(out, "     %-20s %s\n", usage, row.help);
+        std::fprintf(out, "     %-19s %s\n", usage, row.help);
     }
     std::fputs("\nExit status: 0 after a listing, a comparison or this text; 8 after an error;\n"
                "with --exit-code a comparison that found differences ends with 1.\n",

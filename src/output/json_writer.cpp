@@ -17,7 +17,37 @@ const char* ShortEscape(unsigned char c) {
     }
 }
 
+// The bytes that stand for themselves inside a JSON string.
+constexpr struct PlainBytes {
+    bool byte[256];
+    constexpr PlainBytes() : byte() {
+        for (int c = 0x20; c < 0x7F; ++c) byte[c] = c != '"' && c != '\\';
+    }
+} kPlain;
+
 }  // namespace
+
+void JsonWriter::Flush() {
+    if (used_) std::fwrite(buffer_, 1, used_, out_);
+    used_ = 0;
+}
+
+void JsonWriter::Put(const char* data, std::size_t length) {
+    if (length > sizeof buffer_ - used_) {
+        Flush();
+        if (length > sizeof buffer_) {
+            std::fwrite(data, 1, length, out_);
+            return;
+        }
+    }
+    std::memcpy(buffer_ + used_, data, length);
+    used_ += length;
+}
+
+void JsonWriter::NewLine(int depth) {
+    Put('\n');
+    for (int i = 0; i < depth; ++i) Put("  ", 2);
+}
 
 void JsonWriter::BeforeValue() {
     if (afterKey_) {
@@ -25,18 +55,17 @@ void JsonWriter::BeforeValue() {
         return;
     }
     if (depth_ == 0) return;
-    if (count_[depth_]++ > 0) std::fputc(',', out_);
+    if (count_[depth_]++ > 0) Put(',');
     if (depth_ <= kLineDepth) {
-        std::fputc('\n', out_);
-        for (int i = 0; i < depth_; ++i) std::fputs("  ", out_);
+        NewLine(depth_);
     } else if (count_[depth_] > 1) {
-        std::fputc(' ', out_);
+        Put(' ');
     }
 }
 
 void JsonWriter::Open(char bracket) {
     BeforeValue();
-    std::fputc(bracket, out_);
+    Put(bracket);
     if (depth_ < kMaxDepth) ++depth_;
     count_[depth_] = 0;
 }
@@ -44,50 +73,45 @@ void JsonWriter::Open(char bracket) {
 void JsonWriter::Close(char bracket) {
     bool wrapped = depth_ <= kLineDepth && count_[depth_] > 0;
     if (depth_ > 0) --depth_;
-    if (wrapped) {
-        std::fputc('\n', out_);
-        for (int i = 0; i < depth_; ++i) std::fputs("  ", out_);
-    }
-    std::fputc(bracket, out_);
+    if (wrapped) NewLine(depth_);
+    Put(bracket);
 }
 
-void JsonWriter::Key(const char* name) {
+void JsonWriter::Key(std::string_view name) {
     BeforeValue();
-    std::fputc('"', out_);
-    Escaped(name, std::strlen(name));
-    std::fputs("\": ", out_);
+    Put('"');
+    Put(name.data(), name.size());
+    Put("\": ", 3);
     afterKey_ = true;
 }
 
 void JsonWriter::Escaped(const char* data, std::size_t length) {
-    // Runs of plain characters go out in one write; the rest one by one.
-    char buffer[8];
+    // Runs of plain characters go out in one piece; the rest one by one.
     std::size_t plain = 0;
     for (std::size_t i = 0; i < length; ++i) {
         unsigned char c = static_cast<unsigned char>(data[i]);
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') continue;
-        std::fwrite(data + plain, 1, i - plain, out_);
+        if (kPlain.byte[c]) continue;
+        Put(data + plain, i - plain);
         plain = i + 1;
-        const char* shortEscape = ShortEscape(c);
-        if (shortEscape) {
-            std::fwrite(shortEscape, 1, 2, out_);
+        if (const char* shortEscape = ShortEscape(c)) {
+            Put(shortEscape, 2);
         } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-            std::fwrite(buffer, 1, 6, out_);
+            static constexpr char kHex[] = "0123456789abcdef";
+            const char escape[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+            Put(escape, sizeof escape);
         } else {
-            buffer[0] = static_cast<char>(0xC0 | c >> 6);
-            buffer[1] = static_cast<char>(0x80 | (c & 0x3F));
-            std::fwrite(buffer, 1, 2, out_);
+            const char utf8[2] = {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+            Put(utf8, sizeof utf8);
         }
     }
-    std::fwrite(data + plain, 1, length - plain, out_);
+    Put(data + plain, length - plain);
 }
 
 void JsonWriter::Text(const char* data, std::size_t length) {
     BeforeValue();
-    std::fputc('"', out_);
+    Put('"');
     Escaped(data, length);
-    std::fputc('"', out_);
+    Put('"');
 }
 
 void JsonWriter::Text(const char* text) { Text(text, std::strlen(text)); }
@@ -95,23 +119,41 @@ void JsonWriter::Text(const char* text) { Text(text, std::strlen(text)); }
 void JsonWriter::Text(TextView text, const char* suffix) {
     // Escaping works byte by byte, so the two parts can be escaped apart.
     BeforeValue();
-    std::fputc('"', out_);
+    Put('"');
     Escaped(text.data, static_cast<std::size_t>(text.length));
     Escaped(suffix, std::strlen(suffix));
-    std::fputc('"', out_);
+    Put('"');
 }
 
 void JsonWriter::Number(std::int64_t value) {
     BeforeValue();
-    std::fprintf(out_, "%lld", static_cast<long long>(value));
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* at = end;
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    do {
+        *--at = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0) *--at = '-';
+    Put(at, static_cast<std::size_t>(end - at));
 }
 
 void JsonWriter::Bool(bool value) {
     BeforeValue();
-    std::fputs(value ? "true" : "false", out_);
+    if (value) {
+        Put("true", 4);
+    } else {
+        Put("false", 5);
+    }
 }
 
 void JsonWriter::Null() {
     BeforeValue();
-    std::fputs("null", out_);
+    Put("null", 4);
+}
+
+void JsonWriter::Finish() {
+    Put('\n');
+    Flush();
 }

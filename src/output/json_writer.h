@@ -4,25 +4,31 @@
 // stays on its parent's line, so a key or a setting is one line of text.
 // Written by hand rather than built as a document tree by a library: a
 // listing writes a few thousand values and the tree would cost more than
-// the tool's whole job.
+// the tool's whole job. For the same reason it gathers its output in a
+// buffer of its own: one stream call per 16 KiB, not one per character.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "image/file_image.h"
 
 class JsonWriter {
 public:
     explicit JsonWriter(std::FILE* out) : out_(out) {}
+    ~JsonWriter() { Flush(); }
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
 
     void BeginObject() { Open('{'); }
     void EndObject() { Close('}'); }
     void BeginArray() { Open('['); }
     void EndArray() { Close(']'); }
-    // The name of the next member of the current object.
-    void Key(const char* name);
+    // The name of the next member of the current object: one of the tool's
+    // own names, plain ASCII, written as it is.
+    void Key(std::string_view name);
 
     // Bytes from a file or a constant text: each byte is the character of
     // the same number (ISO-8859-1), written as UTF-8 and escaped per
@@ -36,14 +42,21 @@ public:
     void Bool(bool value);
     void Null();
 
-    // Ends the document with a line end.
-    void Finish() { std::fputc('\n', out_); }
+    // Ends the document with a line end and hands it to the stream.
+    void Finish();
 
 private:
     void BeforeValue();
     void Open(char bracket);
     void Close(char bracket);
     void Escaped(const char* data, std::size_t length);  // the string's body, no quotes
+    void NewLine(int depth);
+    void Put(char c) {
+        if (used_ == sizeof buffer_) Flush();
+        buffer_[used_++] = c;
+    }
+    void Put(const char* data, std::size_t length);
+    void Flush();
 
     static constexpr int kMaxDepth = 16;
     static constexpr int kLineDepth = 2;  // containers this deep put each element on a line
@@ -51,4 +64,6 @@ private:
     int depth_ = 0;
     bool afterKey_ = false;
     int count_[kMaxDepth + 1] = {};
+    std::size_t used_ = 0;
+    char buffer_[16384];
 };

@@ -1,0 +1,130 @@
+// The options before the file names: help, version, exit codes for
+// scripts, the listing for git, the end of the options, and the refusal of
+// what the tool does not know. A command line without options is the one
+// the rest of the suite tests.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "key_table_samples.h"
+#include "panel_builder.h"
+#include "session_builder.h"
+#include "tool_runner.h"
+
+namespace {
+
+TEST(Options, HelpIsTheUsageTextThenEveryOption) {
+    Sandbox sandbox;
+    // "/?" is how Windows programs are asked for help; "-h" how others are.
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"/?"}, {"--json", "--help", "any.ses"}, {"--help", "--frob-later"}}) {
+        SCOPED_TRACE(arguments[0]);
+        const ToolRun run = sandbox.Run(arguments);
+        ASSERT_EQ(run.status, 0);
+        ASSERT_TRUE(run.out.starts_with(Golden("usage.txt"))) << run.out;
+        const std::string options = run.out.substr(Golden("usage.txt").size());
+        for (const char* name : {"--json", "--exit-code", "--textconv", "--help", "--version"}) {
+            EXPECT_NE(options.find(std::string("\n     ") + name + " "), std::string::npos) << name;
+        }
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(Options, VersionIsOneLine) {
+    Sandbox sandbox;
+    ExpectRun(sandbox.Run({"--version"}), "rareduzuver 1.0\n", 0);
+}
+
+TEST(Options, UnknownOptionsAndMissingNamesAreRefused) {
+    Sandbox sandbox;
+    sandbox.Write("good.ses", SessionBuilder().Build());
+    ExpectRun(sandbox.Run({"--frob", "good.ses"}), "rareduzuver: unknown option --frob (see rareduzuver --help)\n", 8);
+    // An option is known only before the file names.
+    ExpectRun(sandbox.Run({"--exit-code", "good.ses", "--frob"}),
+              "When comparing files, both need to be the same type\n", 8);
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--exit-code"}, {"--exit-code", "a.ses", "b.ses", "c.ses"}}) {
+        ExpectRun(sandbox.Run(arguments),
+                  "rareduzuver: give one file to list or two to compare (see rareduzuver --help)\n", 8);
+    }
+}
+
+TEST(Options, DoubleDashEndsThemSoDashedNamesAreFiles) {
+    Sandbox sandbox;
+    SessionBuilder profile;
+    profile.Text("Session Name", "dashed");
+    sandbox.Write("--odd.ses", profile.Build());
+    sandbox.Write("plain.ses", profile.Build());
+    const std::string listing = sandbox.Run({"plain.ses"}).out;
+    const std::string heading = "\nFormat of SES file plain.ses\n";
+    ASSERT_TRUE(listing.starts_with(heading));
+    ExpectRun(sandbox.Run({"--exit-code", "--", "--odd.ses"}),
+              "\nFormat of SES file --odd.ses\n" + listing.substr(heading.size()), 0);
+    // Without options a single dash starts no option: "-x" is a file name.
+    const ToolRun dash = sandbox.Run({"-x.ses"});
+    EXPECT_EQ(dash.status, 8);
+    EXPECT_TRUE(dash.out.starts_with("Error opening file -x.ses\nrc=")) << dash.out;
+}
+
+// --exit-code: 1 after a comparison that printed a difference, 0 when the
+// files are identical or one file is listed, 8 after every error.
+struct ExitCase {
+    const char* why;
+    std::vector<std::string> arguments;
+    int status;
+    friend void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.why; }
+};
+
+class ExitCodes : public testing::TestWithParam<ExitCase> {};
+
+TEST_P(ExitCodes, TellScriptsWhetherFilesDiffer) {
+    Sandbox sandbox;
+    SessionBuilder other;
+    other.Text("Last Used Host Name", "mvs2");
+    sandbox.Write("a.ses", SessionBuilder().Build());
+    sandbox.Write("same.ses", SessionBuilder().Build());
+    sandbox.Write("b.ses", other.Build());
+    sandbox.Write("a.key", OfficeKeyTable().Build());
+    sandbox.Write("same.key", OfficeKeyTable().Build());
+    sandbox.Write("b.key", OfficeKeyTable().Bind(37, Shift::Ctrl, Oper(6)).Build());
+    sandbox.Write("old.key", Bytes{'x'});
+    const ToolRun run = sandbox.Run(GetParam().arguments);
+    EXPECT_EQ(run.status, GetParam().status) << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ExitCodes,
+    testing::Values(ExitCase{"sessions differ", {"--exit-code", "a.ses", "b.ses"}, 1},
+                    ExitCase{"sessions identical", {"--exit-code", "a.ses", "same.ses"}, 0},
+                    ExitCase{"key tables differ", {"--exit-code", "a.key", "b.key"}, 1},
+                    ExitCase{"key tables identical", {"--exit-code", "a.key", "same.key"}, 0},
+                    ExitCase{"as JSON", {"--json", "--exit-code", "a.key", "b.key"}, 1},
+                    ExitCase{"a listing", {"--exit-code", "a.ses"}, 0},
+                    ExitCase{"an error", {"--exit-code", "a.key", "old.key"}, 8},
+                    ExitCase{"a missing file", {"--exit-code", "a.ses", "none.ses"}, 8},
+                    ExitCase{"differences without the option", {"a.ses", "b.ses"}, 0}));
+
+TEST(Options, TextconvListsWithoutTheLineThatNamesTheFile) {
+    Sandbox sandbox;
+    sandbox.Write("office.ses", FullSessionProfile().Build());
+    sandbox.Write("office.key", OfficeKeyTable().Build());
+    sandbox.Write("office.bar", panels::PanelBuilder::Toolbar().Add({.x = 3, .width = 20}).Build());
+    sandbox.Write("office.pad", panels::PanelBuilder::Keypad().Add({.x = 3, .y = 4, .width = 20}).Build());
+    struct Case {
+        const char* name;
+        std::string heading;
+    };
+    for (const Case& c : {Case{"office.ses", "\nFormat of SES file office.ses\n"},
+                          Case{"office.key", "\nFormat of KEY file office.key\n\n"},
+                          Case{"office.bar", "\nFormat of BAR file office.bar\n\n"},
+                          Case{"office.pad", "\nFormat of PAD file office.pad\n\n"}}) {
+        std::string listing = sandbox.Run({c.name}).out;
+        const std::size_t at = listing.find(c.heading);
+        ASSERT_NE(at, std::string::npos) << c.name;
+        ExpectRun(sandbox.Run({"--textconv", c.name}), listing.erase(at, c.heading.size()), 0);
+    }
+}
+
+}  // namespace
