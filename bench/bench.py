@@ -34,18 +34,23 @@ def worst_case_key_table(path):
 
 
 def cases(work):
+    """(label, the tool's options, the files) of every case; cat reads the files."""
     found = []
     for name in sorted(os.listdir(EXAMPLES)) if os.path.isdir(EXAMPLES) else []:
         if name.rsplit(".", 1)[-1].lower() in ("ses", "key", "bar", "pad"):
-            found.append((name, [os.path.join(EXAMPLES, name)]))
+            found.append((name, [], [os.path.join(EXAMPLES, name)]))
     # The two comparisons the examples are made for.
     for first, second in (("office.ses", "branch.ses"), ("office.key", "branch.key")):
         paths = [os.path.join(EXAMPLES, first), os.path.join(EXAMPLES, second)]
         if all(os.path.exists(p) for p in paths):
-            found.append((f"compare {first} {second}", paths))
+            found.append((f"compare {first} {second}", [], paths))
+    # The JSON document of the largest listing, against cat like the rest.
+    largest = os.path.join(EXAMPLES, "office.key")
+    if os.path.exists(largest):
+        found.append(("json office.key", ["--json"], [largest]))
     worst = os.path.join(work, "worst.key")
     worst_case_key_table(worst)
-    found.append(("worst case 100000-byte key table", [worst]))
+    found.append(("worst case 100000-byte key table", [], [worst]))
     return found
 
 
@@ -86,17 +91,28 @@ def main():
         # key.lst absent: the tool falls back to its built-in list.
         env = {"LC_ALL": "C", "PATH": "/usr/bin:/bin", "HOME": work, "WINEPREFIX": os.path.join(work, "prefix")}
         rows = []
-        for label, files in cases(work):
-            tool_argv = [tool] + files
+        for label, options, files in cases(work):
+            tool_argv = [tool] + options + files
             cat_argv = [cat] + files
             mine, floor = paired_runs(os.path.abspath(args.runner), args.pairs, tool_argv, cat_argv, env)
             rows.append((label, mine[0], floor[0], mine[1], floor[1], mine[2], floor[2], callgrind(tool_argv, env)))
+        # The JSON document against the text listing of the same file,
+        # paired the same way.
+        largest = os.path.join(EXAMPLES, "office.key")
+        json_pair = None
+        if os.path.exists(largest):
+            json_pair = paired_runs(os.path.abspath(args.runner), args.pairs, [tool, "--json", largest],
+                                    [tool, largest], env)
     print(f"{'case':<44} {'wall us':>8} {'cat us':>8} {'ratio':>6} {'cpu us':>7} {'cat us':>7} "
           f"{'ratio':>6} {'rss KiB':>8} {'cat KiB':>8} {'instructions':>13}")
     for label, tw, cw, tc, cc, tr, cr, ins in rows:
         cpu_ratio = f"{tc / cc:6.2f}" if cc else "     -"
         print(f"{label:<44} {tw:8.0f} {cw:8.0f} {tw / cw:6.2f} {tc:7.0f} {cc:7.0f} {cpu_ratio} "
               f"{tr:8.0f} {cr:8.0f} {ins if ins is not None else '-':>13}")
+    if json_pair:
+        (jw, jc, _), (xw, xc, _) = json_pair
+        print(f"\njson office.key against its text listing: wall {jw:.0f} us / {xw:.0f} us = {jw / xw:.2f}, "
+              f"cpu {jc:.0f} us / {xc:.0f} us = {jc / xc if xc else 0:.2f}")
 
 
 if __name__ == "__main__":

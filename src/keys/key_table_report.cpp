@@ -32,7 +32,7 @@ int PrintKeyTableListing(const RunState& run) {
     int status;
     int keyCount = BeginKeyTableReport(run, list, status);
     if (keyCount == 0) return status;
-    auto table = std::make_unique<KeyTable>();
+    auto table = std::make_unique_for_overwrite<KeyTable>();
     DecodeKeyTable(list, run.first, keyCount, *table);
     if (AsText(run)) {
         PrintKeyTableListingText(run, *table);
@@ -50,11 +50,11 @@ int PrintKeyTableComparison(const RunState& run) {
     if (!SameVersionText(run.first, run.second)) {
         return RefuseRun(run, "Error, Keyfiles to compare are not at the same version\n");
     }
-    auto first = std::make_unique<KeyTable>();
-    auto second = std::make_unique<KeyTable>();
+    auto first = std::make_unique_for_overwrite<KeyTable>();
+    auto second = std::make_unique_for_overwrite<KeyTable>();
     DecodeKeyTable(list, run.first, keyCount, *first);
     DecodeKeyTable(list, run.second, keyCount, *second);
-    auto differences = std::make_unique<KeyTableDifferences>();
+    auto differences = std::make_unique_for_overwrite<KeyTableDifferences>();
     CompareKeyTables(*first, *second, *differences);
     if (AsText(run)) {
         PrintKeyTableComparisonText(run, *first, *second, *differences);

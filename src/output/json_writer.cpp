@@ -49,14 +49,17 @@ void JsonWriter::NewLine(int depth) {
     for (int i = 0; i < depth; ++i) Put("  ", 2);
 }
 
-void JsonWriter::BeforeValue() {
+void JsonWriter::BeforeValue(bool container) {
     if (afterKey_) {
         afterKey_ = false;
         return;
     }
     if (depth_ == 0) return;
     if (count_[depth_]++ > 0) Put(',');
-    if (depth_ <= kLineDepth) {
+    // The top levels, and the objects of an array (a key's bindings), go
+    // one to a line.
+    if (depth_ <= kLineDepth || (container && array_[depth_])) {
+        wrapped_[depth_] = true;
         NewLine(depth_);
     } else if (count_[depth_] > 1) {
         Put(' ');
@@ -64,14 +67,16 @@ void JsonWriter::BeforeValue() {
 }
 
 void JsonWriter::Open(char bracket) {
-    BeforeValue();
+    BeforeValue(true);
     Put(bracket);
     if (depth_ < kMaxDepth) ++depth_;
     count_[depth_] = 0;
+    array_[depth_] = bracket == '[';
+    wrapped_[depth_] = false;
 }
 
 void JsonWriter::Close(char bracket) {
-    bool wrapped = depth_ <= kLineDepth && count_[depth_] > 0;
+    bool wrapped = wrapped_[depth_];
     if (depth_ > 0) --depth_;
     if (wrapped) NewLine(depth_);
     Put(bracket);

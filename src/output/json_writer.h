@@ -1,7 +1,8 @@
 // A streaming JSON writer for the reports' JSON documents: values go out
-// as they come, commas and indentation are its business. Top-level members
-// and the elements of top-level arrays each start a line; anything deeper
-// stays on its parent's line, so a key or a setting is one line of text.
+// as they come, commas and indentation are its business. Top-level members,
+// the elements of top-level arrays and the objects of any array each start
+// a line; anything else stays on its parent's line, so a setting or a
+// binding is one line of text.
 // Written by hand rather than built as a document tree by a library: a
 // listing writes a few thousand values and the tree would cost more than
 // the tool's whole job. For the same reason it gathers its output in a
@@ -46,7 +47,7 @@ public:
     void Finish();
 
 private:
-    void BeforeValue();
+    void BeforeValue(bool container = false);
     void Open(char bracket);
     void Close(char bracket);
     void Escaped(const char* data, std::size_t length);  // the string's body, no quotes
@@ -64,6 +65,8 @@ private:
     int depth_ = 0;
     bool afterKey_ = false;
     int count_[kMaxDepth + 1] = {};
+    bool array_[kMaxDepth + 1] = {};
+    bool wrapped_[kMaxDepth + 1] = {};
     std::size_t used_ = 0;
     char buffer_[16384];
 };

@@ -12,7 +12,7 @@ int PrintPanelListing(const RunState& run, const PanelKind& kind) {
     FunctionList functions;
     if (int status = LoadReportFunctionList(run, functions); status != kStatusOk) return status;
     if (!HasVersionText(run.first, kind.magic)) return RefuseRun(run, "%s", kind.versionMessage);
-    auto panel = std::make_unique<Panel>();
+    auto panel = std::make_unique_for_overwrite<Panel>();
     DecodePanel(functions, kind, run.first, *panel);
     if (run.options.format == OutputFormat::Json) {
         WritePanelListingJson(run, functions, *panel);

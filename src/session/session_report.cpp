@@ -12,7 +12,7 @@ int PrintSessionReport(const RunState& run) {
         return RefuseRun(run, "Error, Session files to compare are not at the same version\n");
     }
     const bool json = run.options.format == OutputFormat::Json;
-    auto first = std::make_unique<DecodedSession>();
+    auto first = std::make_unique_for_overwrite<DecodedSession>();
     DecodeSession(run.first, *first);
     if (!run.compareMode) {
         if (json) {
@@ -22,9 +22,9 @@ int PrintSessionReport(const RunState& run) {
         }
         return kStatusOk;
     }
-    auto second = std::make_unique<DecodedSession>();
+    auto second = std::make_unique_for_overwrite<DecodedSession>();
     DecodeSession(run.second, *second);
-    auto differences = std::make_unique<SessionDifferences>();
+    auto differences = std::make_unique_for_overwrite<SessionDifferences>();
     CompareSessions(*first, *second, *differences);
     if (json) {
         WriteSessionComparisonJson(run, *first, *second, *differences);
