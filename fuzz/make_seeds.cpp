@@ -94,17 +94,16 @@ int main(int argc, char** argv) {
     Seed("fuzz_session", "full_profile", Input(kVersion, none, FullSessionProfile().Build()));
     Seed("fuzz_session", "version_only", Input(0, none, SessionBuilder().Build()));
 
-    namespace P = panels;
-    Bytes toolbar = P::PanelBuilder::Toolbar()
-                        .Add({.x = 0, .width = 24, .normal = P::Action(2), .shift = P::Edit(3)})
+        Bytes toolbar = PanelBuilder::Toolbar()
+                        .Add({.x = 0, .width = 24, .normal = Action(2), .shift = Edit(3)})
                         .Separator({.x = 26, .width = 8})
-                        .Add({.x = -4, .width = 100000, .normal = P::Macro(1), .alt = P::Char('x')})
+                        .Add({.x = -4, .width = 100000, .normal = Macro(1), .alt = Char('x')})
                         .Macros({"logon", "logoff"})
                         .Build();
-    Bytes keypad = P::PanelBuilder::Keypad()
-                       .Add({.x = 4, .y = 4, .width = 40, .normal = P::Oper(17), .ctrl = P::OfType(15, 1)})
+    Bytes keypad = PanelBuilder::Keypad()
+                       .Add({.x = 4, .y = 4, .width = 40, .normal = Oper(17), .ctrl = OfType(15, 1)})
                        .Separator({.x = 4, .y = 30, .width = 80})
-                       .Add({.x = 48, .y = -8, .width = 40, .normal = P::Macro(0), .size = 30})
+                       .Add({.x = 48, .y = -8, .width = 40, .normal = Macro(0), .size = 30})
                        .Macros({"logon"})
                        .Build();
     Seed("fuzz_panels", "toolbar", Input(kVersion | Choice(0), none, toolbar));
@@ -139,11 +138,11 @@ int main(int argc, char** argv) {
          Input(kVersion | Choice(0), none, longProfile.Build(), longBranch));
     // Records of 33000 bytes lead to one at 99028 and macro names that run
     // past the block's end.
-    Bytes longKeypad = P::PanelBuilder::Keypad()
-                           .Add({.x = 1, .y = 1, .width = 10, .normal = P::Macro(0), .size = 33000})
-                           .Add({.x = 2, .y = 2, .width = 20, .normal = P::Oper(1), .size = 33000})
-                           .Add({.x = 3, .y = 3, .width = 30, .normal = P::Char('k'), .size = 33000})
-                           .Add({.x = 4, .y = 4, .width = 40, .normal = P::Macro(1), .shift = P::Edit(2)})
+    Bytes longKeypad = PanelBuilder::Keypad()
+                           .Add({.x = 1, .y = 1, .width = 10, .normal = Macro(0), .size = 33000})
+                           .Add({.x = 2, .y = 2, .width = 20, .normal = Oper(1), .size = 33000})
+                           .Add({.x = 3, .y = 3, .width = 30, .normal = Char('k'), .size = 33000})
+                           .Add({.x = 4, .y = 4, .width = 40, .normal = Macro(1), .shift = Edit(2)})
                            .Macros({"first", std::string(1000, 'm')})
                            .Build();
     Seed("fuzz_panels", "keypad_to_the_end", Input(kVersion | kList | kListMagic | Choice(1), keyList, longKeypad));

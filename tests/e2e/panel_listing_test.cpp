@@ -12,8 +12,6 @@
 
 namespace {
 
-using namespace panels;
-
 const std::string kInvalidKeyList = "Invalid KEY.LST key table\n";
 const std::string kToolbarVersion = "Error, Toolbar file version not known";
 const std::string kKeypadVersion = "Error, KeyPad file version not known";
@@ -48,7 +46,7 @@ Bytes ToolbarOfEveryButton() {
         .Add({.x = -5, .width = -1, .normal = Macro(1), .shift = Macro(0).WithI(), .ctrl = Macro(2),
               .alt = Char('\0').WithR(), .size = 40})
         .Add({.x = -32768, .width = 100000, .normal = OfType(5, 9), .shift = OfType(14).WithR(),
-              .ctrl = OfType(15, 77), .alt = Edit(3).WithI().WithR().WithSpareBits()})
+              .ctrl = OfType(15, 77), .alt = Edit(3).WithI().WithR().WithBits(0xA0)})
         .Add({.x = 32767, .width = -2147483647 - 1, .normal = Action(49), .shift = Action(50), .ctrl = Oper(63),
               .alt = Oper(64)})
         .Separator({.x = 1, .width = 2})
@@ -65,7 +63,7 @@ Bytes KeypadOfEveryButton() {
         .Separator({.x = 3, .y = 4, .width = 5, .normal = Oper(0)})
         .Add({.x = -5, .y = -99, .width = -42, .normal = Macro(2), .shift = Macro(0).WithR(), .ctrl = OfType(10, 1),
               .alt = OfType(15).WithI(), .size = 32})
-        .Add({.x = -100, .y = 1000, .width = 100000, .normal = Action(0), .shift = Action(0).WithSpareBits(),
+        .Add({.x = -100, .y = 1000, .width = 100000, .normal = Action(0), .shift = Action(0).WithBits(0xA0),
               .ctrl = Edit(9), .alt = Char(' ')})
         .Add({.x = -32768, .y = 32767, .width = 2147483647, .normal = Oper(5)})
         .Separator({.x = 9, .y = 9, .width = 9, .length = 0})
