@@ -7,6 +7,7 @@
 #include <string>
 
 #include "image_builder.h"
+#include "named_cases.h"
 #include "panel_builder.h"
 #include "tool_runner.h"
 
@@ -131,13 +132,11 @@ Bytes KeypadRunningOffTheImage() {
         .Build();
 }
 
-struct Listing {
-    const char* why;
+struct Listing : NamedCase {
     const char* fileName;
     std::function<Bytes()> file;
     const Bytes* keyList;  // nullptr: no key.lst
     const char* golden;
-    friend void PrintTo(const Listing& listing, std::ostream* os) { *os << listing.why; }
 };
 
 class PanelListings : public testing::TestWithParam<Listing> {};
@@ -148,12 +147,6 @@ TEST_P(PanelListings, PrintTheWholeFile) {
     sandbox.Write(listing.fileName, listing.file());
     if (listing.keyList) sandbox.WriteKeyList(*listing.keyList);
     ExpectRun(sandbox.Run({listing.fileName}), Golden(std::string("panels/") + listing.golden), 0);
-}
-
-std::string TestName(const char* why) {
-    std::string name;
-    for (const char* c = why; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,15 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "toolbar_before_image.txt"},
         Listing{"keypad running off the image", "long.pad", KeypadRunningOffTheImage, nullptr,
                 "keypad_off_image.txt"}),
-    [](const testing::TestParamInfo<Listing>& info) { return TestName(info.param.why); });
+    CaseName());
 
-struct Refusal {
-    const char* why;
+struct Refusal : NamedCase {
     const char* fileName;
     Bytes file;
     const Bytes* keyList;  // nullptr: no key.lst
     std::string out;
-    friend void PrintTo(const Refusal& refusal, std::ostream* os) { *os << refusal.why; }
 };
 
 class PanelRefusals : public testing::TestWithParam<Refusal> {};
@@ -226,6 +217,6 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"toolbar with invalid key.lst", "a.bar", kToolbar, &kBadKeyList, kInvalidKeyList},
         Refusal{"wrong toolbar with invalid key.lst", "a.bar", {}, &kBadKeyList, kInvalidKeyList},
         Refusal{"keypad with invalid key.lst", "a.pad", kKeypad, &kBadKeyList, kInvalidKeyList}),
-    [](const testing::TestParamInfo<Refusal>& info) { return TestName(info.param.why); });
+    CaseName());
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "image_builder.h"
+#include "named_cases.h"
 #include "tool_runner.h"
 
 namespace {
@@ -85,11 +86,9 @@ TEST(WindowsLineEnds, AreCrLf) {
     EXPECT_EQ(refused.find("\r\r"), std::string::npos) << refused;
 }
 
-struct KeyListCase {
-    const char* why;
+struct KeyListCase : NamedCase {
     enum { Absent, Valid, Invalid } keyList;
     std::string out;
-    friend void PrintTo(const KeyListCase& c, std::ostream* os) { *os << c.why; }
 };
 
 class InstalledKeyList : public testing::TestWithParam<KeyListCase> {};
@@ -110,6 +109,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Found at c:\Program Files (x86)\..., drive c: of the prefix.
         KeyListCase{"found", KeyListCase::Valid, UnknownKeyTable("x.key")},
         KeyListCase{"invalid", KeyListCase::Invalid, "Invalid KEY.LST key table\n"}),
-    [](const testing::TestParamInfo<KeyListCase>& info) { return std::string(info.param.why); });
+    CaseName());
 
 }  // namespace
