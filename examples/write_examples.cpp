@@ -15,8 +15,6 @@
 
 namespace {
 
-namespace P = panels;
-
 // A profile of the head office: a Mod-4 session to MVS1 over TLS, with the
 // office's key table, toolbar and keypad.
 SessionBuilder OfficeProfile() {
@@ -179,20 +177,20 @@ KeyTableBuilder LegacyKeys() {
 // The office toolbar: Enter and Clear, the PF keys most used, print and
 // capture, copy and paste, and the logon and logoff macros.
 Bytes OfficeToolbar() {
-    return P::PanelBuilder::Toolbar()
-        .Add({.x = 0, .width = 24, .normal = P::Action(2), .shift = P::Action(1)})
-        .Add({.x = 26, .width = 24, .normal = P::Action(0)})
+    return PanelBuilder::Toolbar()
+        .Add({.x = 0, .width = 24, .normal = Action(2), .shift = Action(1)})
+        .Add({.x = 26, .width = 24, .normal = Action(0)})
         .Separator({.x = 52, .width = 8})
-        .Add({.x = 62, .width = 24, .normal = P::Action(8), .shift = P::Action(20)})
-        .Add({.x = 88, .width = 24, .normal = P::Action(12), .shift = P::Action(24)})
-        .Add({.x = 114, .width = 24, .normal = P::Action(13), .shift = P::Action(25)})
+        .Add({.x = 62, .width = 24, .normal = Action(8), .shift = Action(20)})
+        .Add({.x = 88, .width = 24, .normal = Action(12), .shift = Action(24)})
+        .Add({.x = 114, .width = 24, .normal = Action(13), .shift = Action(25)})
         .Separator({.x = 140, .width = 8})
-        .Add({.x = 150, .width = 24, .normal = P::Oper(17), .shift = P::Oper(18)})
-        .Add({.x = 176, .width = 24, .normal = P::Oper(0)})
-        .Add({.x = 202, .width = 24, .normal = P::Edit(3), .ctrl = P::Edit(46)})
-        .Add({.x = 228, .width = 24, .normal = P::Edit(41)})
+        .Add({.x = 150, .width = 24, .normal = Oper(17), .shift = Oper(18)})
+        .Add({.x = 176, .width = 24, .normal = Oper(0)})
+        .Add({.x = 202, .width = 24, .normal = Edit(3), .ctrl = Edit(46)})
+        .Add({.x = 228, .width = 24, .normal = Edit(41)})
         .Separator({.x = 254, .width = 8})
-        .Add({.x = 264, .width = 48, .normal = P::Macro(0), .shift = P::Macro(1)})
+        .Add({.x = 264, .width = 48, .normal = Macro(0), .shift = Macro(1)})
         .Macros({"logon", "logoff"})
         .Build();
 }
@@ -200,18 +198,18 @@ Bytes OfficeToolbar() {
 // The office keypad: PF1 to PF12 in three rows of four, then the attention
 // keys and the logon macro.
 Bytes OfficeKeypad() {
-    P::PanelBuilder pad = P::PanelBuilder::Keypad();
+    PanelBuilder pad = PanelBuilder::Keypad();
     for (int n = 0; n < 12; ++n) {
         pad.Add({.x = static_cast<std::int16_t>(4 + 44 * (n % 4)), .y = static_cast<std::int16_t>(4 + 26 * (n / 4)),
-                 .width = 40, .normal = P::Action(static_cast<std::uint8_t>(6 + n)),
-                 .shift = P::Action(static_cast<std::uint8_t>(18 + n))});
+                 .width = 40, .normal = Action(static_cast<std::uint8_t>(6 + n)),
+                 .shift = Action(static_cast<std::uint8_t>(18 + n))});
     }
     pad.Separator({.x = 4, .y = 82, .width = 172})
-        .Add({.x = 4, .y = 90, .width = 40, .normal = P::Action(2)})
-        .Add({.x = 48, .y = 90, .width = 40, .normal = P::Action(1)})
-        .Add({.x = 92, .y = 90, .width = 40, .normal = P::Action(3)})
-        .Add({.x = 136, .y = 90, .width = 40, .normal = P::Action(4)})
-        .Add({.x = 4, .y = 116, .width = 84, .normal = P::Macro(0), .alt = P::Oper(49)})
+        .Add({.x = 4, .y = 90, .width = 40, .normal = Action(2)})
+        .Add({.x = 48, .y = 90, .width = 40, .normal = Action(1)})
+        .Add({.x = 92, .y = 90, .width = 40, .normal = Action(3)})
+        .Add({.x = 136, .y = 90, .width = 40, .normal = Action(4)})
+        .Add({.x = 4, .y = 116, .width = 84, .normal = Macro(0), .alt = Oper(49)})
         .Macros({"logon"});
     return pad.Build();
 }

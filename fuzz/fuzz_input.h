@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -57,7 +56,6 @@ struct FuzzRun {
         } else {
             run.functionListSource.origin = FunctionListSource::Missing;
         }
-        run.out = NullOutput();
         std::strcpy(run.firstName, "first");
         run.first.bytes = first.data();
         if (compare) {
@@ -65,11 +63,6 @@ struct FuzzRun {
             run.second.bytes = second.data();
             run.compareMode = true;
         }
-    }
-
-    static std::FILE* NullOutput() {
-        static std::FILE* sink = std::fopen("/dev/null", "w");
-        return sink;
     }
 
     std::vector<std::uint8_t> keyList;

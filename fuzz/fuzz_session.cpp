@@ -1,10 +1,12 @@
-// Session profile listings.
+// Session profile listings; each profile is also compared with itself.
 #include "app/reports.h"
 #include "fuzz_input.h"
+#include "laws.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const char kVersions[1][21] = {"Tarnu Session V1.26 "};
     FuzzRun fuzz(data, size, false, kVersions, 1);
-    PrintSessionReport(fuzz.run);
+    CheckReportIgnoresBytes20To23(PrintSessionReport, fuzz.run);
+    CheckComparedWithItself(PrintSessionReport, fuzz.run);
     return 0;
 }

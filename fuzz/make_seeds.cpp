@@ -51,14 +51,27 @@ Bytes SmallKeyList() {
         .Oper({"Capture", "PrintScreen"}).Build();
 }
 
-Bytes OfficeKeys(KeyVersion version) {
+KeyTableBuilder OfficeKeys(KeyVersion version) {
     return KeyTableBuilder(version)
         .Bind(0, Shift::Normal, Edit(21)).Bind(1, Shift::Normal, Action(6)).Bind(1, Shift::Shift, Action(18))
         .Bind(37, Shift::Ctrl, Oper(5)).Bind(59, Shift::Normal, Char('a')).Bind(59, Shift::Shift, Char('A'))
         .Bind(67, Shift::Ctrl, Macro(0)).Bind(46, Shift::Ctrl, Macro(1).WithI().WithR())
         .Bind(14, Shift::Alt, OfType(15, 3)).Bind(13, Shift::Alt, OfType(7, 9))
-        .Macros({"logon", "logoff"})
-        .Build();
+        .Macros({"logon", "logoff"});
+}
+
+// A key table whose macro names fill the file to 100000 bytes, the last
+// one cut by the end; every cell of key 118 names macro 255, far down the
+// list.
+Bytes MacroNamesToTheEnd(KeyTableBuilder table) {
+    std::vector<std::string> names;
+    for (std::size_t end = table.MacroListStart(); end < 100000; end += names.back().size() + 1) {
+        names.push_back("macro" + std::to_string(names.size()));
+    }
+    for (Shift shift : {Shift::Normal, Shift::Shift, Shift::Ctrl, Shift::Alt}) table.Bind(118, shift, Macro(255));
+    Bytes file = table.Macros(names).Build();
+    file.resize(100000);
+    return file;
 }
 
 }  // namespace
@@ -72,24 +85,25 @@ int main(int argc, char** argv) {
     const Bytes none;
     const Bytes keyList = SmallKeyList();
 
-    Seed("fuzz_key_table", "v126_builtin_list", Input(kVersion | Choice(2), none, OfficeKeys(KeyVersion::V1_26)));
-    Seed("fuzz_key_table", "v100_key_list", Input(kVersion | kList | kListMagic, keyList, OfficeKeys(KeyVersion::V1_00)));
-    Seed("fuzz_key_table", "v101_as_stored", Input(kList, keyList, OfficeKeys(KeyVersion::V1_01)));
+    Seed("fuzz_key_table", "v126_builtin_list",
+         Input(kVersion | Choice(2), none, OfficeKeys(KeyVersion::V1_26).Build()));
+    Seed("fuzz_key_table", "v100_key_list",
+         Input(kVersion | kList | kListMagic, keyList, OfficeKeys(KeyVersion::V1_00).Build()));
+    Seed("fuzz_key_table", "v101_as_stored", Input(kList, keyList, OfficeKeys(KeyVersion::V1_01).Build()));
 
     Seed("fuzz_session", "full_profile", Input(kVersion, none, FullSessionProfile().Build()));
     Seed("fuzz_session", "version_only", Input(0, none, SessionBuilder().Build()));
 
-    namespace P = panels;
-    Bytes toolbar = P::PanelBuilder::Toolbar()
-                        .Add({.x = 0, .width = 24, .normal = P::Action(2), .shift = P::Edit(3)})
+        Bytes toolbar = PanelBuilder::Toolbar()
+                        .Add({.x = 0, .width = 24, .normal = Action(2), .shift = Edit(3)})
                         .Separator({.x = 26, .width = 8})
-                        .Add({.x = -4, .width = 100000, .normal = P::Macro(1), .alt = P::Char('x')})
+                        .Add({.x = -4, .width = 100000, .normal = Macro(1), .alt = Char('x')})
                         .Macros({"logon", "logoff"})
                         .Build();
-    Bytes keypad = P::PanelBuilder::Keypad()
-                       .Add({.x = 4, .y = 4, .width = 40, .normal = P::Oper(17), .ctrl = P::OfType(15, 1)})
+    Bytes keypad = PanelBuilder::Keypad()
+                       .Add({.x = 4, .y = 4, .width = 40, .normal = Oper(17), .ctrl = OfType(15, 1)})
                        .Separator({.x = 4, .y = 30, .width = 80})
-                       .Add({.x = 48, .y = -8, .width = 40, .normal = P::Macro(0), .size = 30})
+                       .Add({.x = 48, .y = -8, .width = 40, .normal = Macro(0), .size = 30})
                        .Macros({"logon"})
                        .Build();
     Seed("fuzz_panels", "toolbar", Input(kVersion | Choice(0), none, toolbar));
@@ -98,7 +112,7 @@ int main(int argc, char** argv) {
     Bytes office = FullSessionProfile().Build();
     Bytes branch = FullSessionProfile().Set("Window Width", 1280).Text("Session Name", "Branch").FindByte(0x05).Build();
     Seed("fuzz_compare", "session_pair", Input(kVersion | Choice(0), none, office, branch));
-    Bytes keys = OfficeKeys(KeyVersion::V1_26);
+    Bytes keys = OfficeKeys(KeyVersion::V1_26).Build();
     Bytes otherKeys = KeyTableBuilder(KeyVersion::V1_26).Bind(37, Shift::Ctrl, Oper(6)).Bind(67, Shift::Ctrl, Macro(0))
                           .Macros({"branchon"}).Build();
     Seed("fuzz_compare", "key_pair", Input(kVersion | Choice(3), none, keys, otherKeys));
@@ -107,5 +121,30 @@ int main(int argc, char** argv) {
     Bytes nearCopy(keys.begin() + 20, keys.end());
     nearCopy[24 - 20] = 0x08;
     Seed("fuzz_compare", "key_near_copy", Input(kVersion | kNearCopy | Choice(3), none, keys, nearCopy));
+
+    // Files that reach the end of the 100000-byte block, so that the fuzzer
+    // starts from inputs where reads meet that end.
+    Bytes longKeys = MacroNamesToTheEnd(OfficeKeys(KeyVersion::V1_26));
+    Seed("fuzz_key_table", "v126_macro_names_to_the_end", Input(kVersion | Choice(2), none, longKeys));
+    Bytes longKeysWithAnotherName = longKeys;
+    longKeysWithAnotherName[99990] = 'Z';
+    Seed("fuzz_compare", "key_pair_to_the_end", Input(kVersion | Choice(3), none, longKeys, longKeysWithAnotherName));
+    SessionBuilder longProfile = FullSessionProfile();
+    longProfile.Image().Fill(6605, 100000 - 6605, 'p');
+    Seed("fuzz_session", "full_profile_to_the_end", Input(kVersion, none, longProfile.Build()));
+    Bytes longBranch = FullSessionProfile().Text("Session Name", "Branch").Build();
+    longBranch.resize(100000, 'p');
+    Seed("fuzz_compare", "session_pair_to_the_end",
+         Input(kVersion | Choice(0), none, longProfile.Build(), longBranch));
+    // Records of 33000 bytes lead to one at 99028 and macro names that run
+    // past the block's end.
+    Bytes longKeypad = PanelBuilder::Keypad()
+                           .Add({.x = 1, .y = 1, .width = 10, .normal = Macro(0), .size = 33000})
+                           .Add({.x = 2, .y = 2, .width = 20, .normal = Oper(1), .size = 33000})
+                           .Add({.x = 3, .y = 3, .width = 30, .normal = Char('k'), .size = 33000})
+                           .Add({.x = 4, .y = 4, .width = 40, .normal = Macro(1), .shift = Edit(2)})
+                           .Macros({"first", std::string(1000, 'm')})
+                           .Build();
+    Seed("fuzz_panels", "keypad_to_the_end", Input(kVersion | kList | kListMagic | Choice(1), keyList, longKeypad));
     return 0;
 }

@@ -1,6 +1,8 @@
 // Runs a fuzz target on saved inputs, so the corpus and every input that
 // ever crashed replay as an ordinary test with any compiler. Arguments are
-// files or folders (every file in a folder is run).
+// files or folders (every file in a folder is run, but for hidden ones such
+// as .keep). A path that does not exist, or a replay that finds no input at
+// all, fails: a wrong seed folder must not pass unnoticed.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -12,12 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-int Replay(const std::filesystem::path& path) {
+void Replay(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-    return 1;
 }
+
+bool Hidden(const std::filesystem::path& path) { return path.filename().string().starts_with("."); }
 
 }  // namespace
 
@@ -27,12 +30,18 @@ int main(int argc, char** argv) {
         std::filesystem::path path(argv[i]);
         if (std::filesystem::is_directory(path)) {
             for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
-                if (entry.is_regular_file()) inputs += Replay(entry.path());
+                if (!entry.is_regular_file() || Hidden(entry.path())) continue;
+                Replay(entry.path());
+                ++inputs;
             }
-        } else if (std::filesystem::exists(path)) {
-            inputs += Replay(path);
+        } else if (std::filesystem::is_regular_file(path)) {
+            Replay(path);
+            ++inputs;
+        } else {
+            std::printf("no such file or folder: %s\n", argv[i]);
+            return 1;
         }
     }
     std::printf("replayed %d inputs\n", inputs);
-    return 0;
+    return inputs > 0 ? 0 : 1;
 }

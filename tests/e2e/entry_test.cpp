@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "named_cases.h"
 #include "tool_runner.h"
 
 namespace {
@@ -19,12 +20,10 @@ TEST(CommandLine, AnyCountButOneOrTwoPrintsTheUsageText) {
     ExpectRun(sandbox.Run({"a.key", "b.key", "c.key"}), Golden("usage.txt"), 0);
 }
 
-struct Refusal {
-    const char* why;
+struct Refusal : NamedCase {
     std::vector<std::string> existing;  // files placed in the folder first
     std::vector<std::string> arguments;
     std::string out;
-    friend void PrintTo(const Refusal& refusal, std::ostream* os) { *os << refusal.why; }
 };
 
 class Refusals : public testing::TestWithParam<Refusal> {};
@@ -60,11 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"missing second toolbar", {"a.bar"}, {"a.bar", "b.bar"}, "Error opening file2 b.bar\n"},
         Refusal{"missing second plain file", {"one"}, {"one", "two"}, "Error opening file2 two\n"},
         Refusal{"second name too long", {"a.key"}, {"a.key", kLongName}, "Error opening file2 " + kLongName + "\n"}),
-    [](const testing::TestParamInfo<Refusal>& info) {
-        std::string name;
-        for (const char* c = info.param.why; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+    CaseName());
 
 TEST(FirstFile, MissingFileGivesTheSystemErrorBeforeItsKindIsJudged) {
     Sandbox sandbox;

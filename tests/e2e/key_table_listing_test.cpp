@@ -36,6 +36,24 @@ TEST(KeyTableListing, V100TableWithALoadedFunctionList) {
     ExpectRun(sandbox.Run({"small.key"}), Golden("keys/small_v100.txt"), 0);
 }
 
+// Every entry of the built-in function list in turn, four to a key from
+// key 0 Normal on: Action 0 to 49 (keys 0 to 12), Edit 0 to 65 (to key 29),
+// Oper 0 to 63 (to key 44). The golden spells out all 180 names.
+TEST(KeyTableListing, EveryBuiltInFunctionByName) {
+    KeyTableBuilder table;
+    int cell = 0;
+    auto next = [&](Cell binding) {
+        table.Bind(cell / 4, static_cast<Shift>(cell % 4), binding);
+        ++cell;
+    };
+    for (int entry = 0; entry < 50; ++entry) next(Action(static_cast<std::uint8_t>(entry)));
+    for (int entry = 0; entry < 66; ++entry) next(Edit(static_cast<std::uint8_t>(entry)));
+    for (int entry = 0; entry < 64; ++entry) next(Oper(static_cast<std::uint8_t>(entry)));
+    Sandbox sandbox;
+    sandbox.Write("builtin.key", table.Build());
+    ExpectRun(sandbox.Run({"builtin.key"}), Golden("keys/builtin_functions.txt"), 0);
+}
+
 TEST(KeyTableListing, AnyLetterCaseOfTheExtensionIsAKeyTable) {
     Sandbox sandbox;
     for (const std::string name : {"x.key", "x.Key", "x.KEY"}) {

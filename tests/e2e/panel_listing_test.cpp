@@ -7,12 +7,11 @@
 #include <string>
 
 #include "image_builder.h"
+#include "named_cases.h"
 #include "panel_builder.h"
 #include "tool_runner.h"
 
 namespace {
-
-using namespace panels;
 
 const std::string kInvalidKeyList = "Invalid KEY.LST key table\n";
 const std::string kToolbarVersion = "Error, Toolbar file version not known";
@@ -48,7 +47,7 @@ Bytes ToolbarOfEveryButton() {
         .Add({.x = -5, .width = -1, .normal = Macro(1), .shift = Macro(0).WithI(), .ctrl = Macro(2),
               .alt = Char('\0').WithR(), .size = 40})
         .Add({.x = -32768, .width = 100000, .normal = OfType(5, 9), .shift = OfType(14).WithR(),
-              .ctrl = OfType(15, 77), .alt = Edit(3).WithI().WithR().WithSpareBits()})
+              .ctrl = OfType(15, 77), .alt = Edit(3).WithI().WithR().WithBits(0xA0)})
         .Add({.x = 32767, .width = -2147483647 - 1, .normal = Action(49), .shift = Action(50), .ctrl = Oper(63),
               .alt = Oper(64)})
         .Separator({.x = 1, .width = 2})
@@ -65,7 +64,7 @@ Bytes KeypadOfEveryButton() {
         .Separator({.x = 3, .y = 4, .width = 5, .normal = Oper(0)})
         .Add({.x = -5, .y = -99, .width = -42, .normal = Macro(2), .shift = Macro(0).WithR(), .ctrl = OfType(10, 1),
               .alt = OfType(15).WithI(), .size = 32})
-        .Add({.x = -100, .y = 1000, .width = 100000, .normal = Action(0), .shift = Action(0).WithSpareBits(),
+        .Add({.x = -100, .y = 1000, .width = 100000, .normal = Action(0), .shift = Action(0).WithBits(0xA0),
               .ctrl = Edit(9), .alt = Char(' ')})
         .Add({.x = -32768, .y = 32767, .width = 2147483647, .normal = Oper(5)})
         .Separator({.x = 9, .y = 9, .width = 9, .length = 0})
@@ -133,13 +132,11 @@ Bytes KeypadRunningOffTheImage() {
         .Build();
 }
 
-struct Listing {
-    const char* why;
+struct Listing : NamedCase {
     const char* fileName;
     std::function<Bytes()> file;
     const Bytes* keyList;  // nullptr: no key.lst
     const char* golden;
-    friend void PrintTo(const Listing& listing, std::ostream* os) { *os << listing.why; }
 };
 
 class PanelListings : public testing::TestWithParam<Listing> {};
@@ -150,12 +147,6 @@ TEST_P(PanelListings, PrintTheWholeFile) {
     sandbox.Write(listing.fileName, listing.file());
     if (listing.keyList) sandbox.WriteKeyList(*listing.keyList);
     ExpectRun(sandbox.Run({listing.fileName}), Golden(std::string("panels/") + listing.golden), 0);
-}
-
-std::string TestName(const char* why) {
-    std::string name;
-    for (const char* c = why; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,15 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "toolbar_before_image.txt"},
         Listing{"keypad running off the image", "long.pad", KeypadRunningOffTheImage, nullptr,
                 "keypad_off_image.txt"}),
-    [](const testing::TestParamInfo<Listing>& info) { return TestName(info.param.why); });
+    CaseName());
 
-struct Refusal {
-    const char* why;
+struct Refusal : NamedCase {
     const char* fileName;
     Bytes file;
     const Bytes* keyList;  // nullptr: no key.lst
     std::string out;
-    friend void PrintTo(const Refusal& refusal, std::ostream* os) { *os << refusal.why; }
 };
 
 class PanelRefusals : public testing::TestWithParam<Refusal> {};
@@ -228,6 +217,6 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"toolbar with invalid key.lst", "a.bar", kToolbar, &kBadKeyList, kInvalidKeyList},
         Refusal{"wrong toolbar with invalid key.lst", "a.bar", {}, &kBadKeyList, kInvalidKeyList},
         Refusal{"keypad with invalid key.lst", "a.pad", kKeypad, &kBadKeyList, kInvalidKeyList}),
-    [](const testing::TestParamInfo<Refusal>& info) { return TestName(info.param.why); });
+    CaseName());
 
 }  // namespace

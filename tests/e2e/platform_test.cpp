@@ -1,11 +1,13 @@
 // The files as the system presents them: a file that another program holds
 // open (only Windows refuses to share it), Windows path separators, and the
-// installed function list key.lst found, missing, invalid or held open.
+// installed function list key.lst found, missing, invalid or held open, and
+// the Wine prefix whose drive c: holds it.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "image_builder.h"
+#include "named_cases.h"
 #include "tool_runner.h"
 
 namespace {
@@ -85,11 +87,9 @@ TEST(WindowsLineEnds, AreCrLf) {
     EXPECT_EQ(refused.find("\r\r"), std::string::npos) << refused;
 }
 
-struct KeyListCase {
-    const char* why;
+struct KeyListCase : NamedCase {
     enum { Absent, Valid, Invalid } keyList;
     std::string out;
-    friend void PrintTo(const KeyListCase& c, std::ostream* os) { *os << c.why; }
 };
 
 class InstalledKeyList : public testing::TestWithParam<KeyListCase> {};
@@ -110,6 +110,45 @@ INSTANTIATE_TEST_SUITE_P(
         // Found at c:\Program Files (x86)\..., drive c: of the prefix.
         KeyListCase{"found", KeyListCase::Valid, UnknownKeyTable("x.key")},
         KeyListCase{"invalid", KeyListCase::Invalid, "Invalid KEY.LST key table\n"}),
-    [](const testing::TestParamInfo<KeyListCase>& info) { return std::string(info.param.why); });
+    CaseName());
+
+// Drive c: is where Wine keeps it: $WINEPREFIX/drive_c, or $HOME/.wine/drive_c
+// when WINEPREFIX is unset or empty. One of the two places holds a valid
+// key.lst and the other an invalid one, so the output tells which was read.
+struct PrefixCase : NamedCase {
+    enum { Sandbox, Unset, Empty } winePrefix;
+    enum { InPrefix, InHomeWine, NotInHomeWine } validKeyList;
+    std::string out;
+};
+
+class WinePrefix : public testing::TestWithParam<PrefixCase> {};
+
+TEST_P(WinePrefix, LocatesDriveC) {
+    if (TestingWindowsBuild()) GTEST_SKIP() << "under Wine, Wine itself finds drive c:";
+    const PrefixCase& c = GetParam();
+    Sandbox sandbox;
+    sandbox.Write("x.key", Bytes{});
+    const std::string homeWineKeyList = "home/.wine/drive_c/Program Files (x86)/Olverun/TarnuTN3270/key.lst";
+    if (c.validKeyList == PrefixCase::InPrefix) {
+        sandbox.WriteKeyList(ValidKeyList());
+        sandbox.Write(homeWineKeyList, InvalidKeyList());
+    } else {
+        sandbox.WriteKeyList(InvalidKeyList());
+        if (c.validKeyList == PrefixCase::InHomeWine) sandbox.Write(homeWineKeyList, ValidKeyList());
+    }
+    if (c.winePrefix == PrefixCase::Unset) sandbox.SetEnvironment("WINEPREFIX", std::nullopt);
+    if (c.winePrefix == PrefixCase::Empty) sandbox.SetEnvironment("WINEPREFIX", "");
+    ExpectRun(sandbox.Run({"x.key"}), c.out, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FunctionList, WinePrefix,
+    testing::Values(
+        PrefixCase{"set", PrefixCase::Sandbox, PrefixCase::InPrefix, UnknownKeyTable("x.key")},
+        PrefixCase{"unset", PrefixCase::Unset, PrefixCase::InHomeWine, UnknownKeyTable("x.key")},
+        PrefixCase{"empty", PrefixCase::Empty, PrefixCase::InHomeWine, UnknownKeyTable("x.key")},
+        PrefixCase{"unset and none in HOME", PrefixCase::Unset, PrefixCase::NotInHomeWine,
+                   kKeyListNotOpened + UnknownKeyTable("x.key")}),
+    CaseName());
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "named_cases.h"
 #include "session_builder.h"
 #include "tool_runner.h"
 
@@ -56,17 +57,9 @@ TEST(SessionComparison, DifferencesInTheFirstAndLastSectionsShowOnlyTheirHeaders
               0);
 }
 
-struct Change {
-    const char* why;
+struct Change : NamedCase {
     std::function<void(SessionBuilder&)> apply;
-    friend void PrintTo(const Change& change, std::ostream* os) { *os << change.why; }
 };
-
-std::string TestName(const char* why) {
-    std::string name;
-    for (const char* c = why; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-}
 
 // Bytes that do not change what a reader sees never make a difference.
 class UnseenChanges : public testing::TestWithParam<Change> {};
@@ -100,14 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"byte 3 of a swatch", [](SessionBuilder& p) { p.Image().U8(24 + 4 * 7 + 3, 0x00); }},
         Change{"flag byte 1 becomes 2", [](SessionBuilder& p) { p.Image().U8(1960, 2); }},  // Show Tool Bar
         Change{"bytes past the last field", [](SessionBuilder& p) { p.Image().Fill(6605, 100, 0x41).U8(99999, 1); }}),
-    [](const testing::TestParamInfo<Change>& info) { return TestName(info.param.why); });
+    CaseName());
 
 // Raw bytes at offsets written out by hand, compared with an empty profile.
-struct Rendering {
-    const char* why;
+struct Rendering : NamedCase {
     std::function<void(ImageBuilder&)> apply;
     std::string out;  // after the title
-    friend void PrintTo(const Rendering& rendering, std::ostream* os) { *os << rendering.why; }
 };
 
 class Renderings : public testing::TestWithParam<Rendering> {};
@@ -170,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Line("Toolbar File Name", "", "bar")},
         Rendering{"last text stops at 255 characters", [](ImageBuilder& b) { b.Fill(6349, 400, 'p'); },
                   Header("Print") + Line("Last Used Printer Name", "", std::string(255, 'p'))}),
-    [](const testing::TestParamInfo<Rendering>& info) { return TestName(info.param.why); });
+    CaseName());
 
 TEST(SessionComparison, ChoiceBeyondItsListDependsOnlyOnTheByte) {
     Sandbox sandbox;

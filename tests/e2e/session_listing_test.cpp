@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "named_cases.h"
 #include "session_builder.h"
 #include "tool_runner.h"
 
@@ -32,12 +33,10 @@ TEST(SessionListing, FileOverTheBlockSizeIsListedFromItsFirst100000Bytes) {
     ExpectRun(sandbox.Run({"office.ses"}), Golden("session/full_profile.txt"), 0);
 }
 
-struct VersionCase {
-    const char* why;
+struct VersionCase : NamedCase {
     Bytes first;
     Bytes second;  // empty: a one-file run
     std::string out;
-    friend void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.why; }
 };
 
 class SessionVersions : public testing::TestWithParam<VersionCase> {};
@@ -72,11 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"older second", kGood, Version("Tarnu Session V1.25 "), kNotSameVersion},
         VersionCase{"second holds the text without its blank", kGood, Version("Tarnu Session V1.26"),
                     kNotSameVersion}),
-    [](const testing::TestParamInfo<VersionCase>& info) {
-        std::string name;
-        for (const char* c = info.param.why; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+    CaseName());
 
 TEST(SessionVersions, EmptySecondFileFailsTheSameVersionTest) {
     Sandbox sandbox;

@@ -4,11 +4,6 @@
 
 #include "image_builder.h"
 
-Cell OfType(int type, std::uint8_t index) {
-    if (type < 0 || type > 15) throw std::out_of_range("function type " + std::to_string(type));
-    return {static_cast<std::uint8_t>(type << 1), index};
-}
-
 KeyTableBuilder::KeyTableBuilder(KeyVersion version) {
     switch (version) {
         case KeyVersion::V1_00: versionText_ = "Tarnu Keytable V1.00", keyCount_ = 116; break;

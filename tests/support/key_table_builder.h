@@ -11,29 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "cell.h"
 #include "tool_runner.h"
 
 enum class KeyVersion { V1_00, V1_01, V1_26 };
 enum class Shift { Normal, Shift, Ctrl, Alt };
-
-// One binding cell: first byte (bit 0 I, bits 1-4 type, bit 6 R; bits 5 and
-// 7 unused) and the index byte.
-struct Cell {
-    std::uint8_t first;
-    std::uint8_t index;
-
-    Cell WithI() const { return {static_cast<std::uint8_t>(first | 0x01), index}; }
-    Cell WithR() const { return {static_cast<std::uint8_t>(first | 0x40), index}; }
-    // Sets bits of the first byte directly, e.g. the unused 0x20 and 0x80.
-    Cell WithBits(std::uint8_t bits) const { return {static_cast<std::uint8_t>(first | bits), index}; }
-};
-
-Cell OfType(int type, std::uint8_t index = 0);
-inline Cell Action(std::uint8_t entry) { return OfType(0, entry); }
-inline Cell Edit(std::uint8_t entry) { return OfType(1, entry); }
-inline Cell Char(std::uint8_t character) { return OfType(2, character); }
-inline Cell Oper(std::uint8_t entry) { return OfType(3, entry); }
-inline Cell Macro(std::uint8_t number) { return OfType(4, number); }
 
 class KeyTableBuilder {
 public:

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-namespace panels {
-
 namespace {
 
 constexpr std::size_t kCountOffset = 25;
@@ -12,43 +10,7 @@ constexpr std::size_t kMacroOffsetBase = 24;
 constexpr std::size_t kFirstRecord = 28;
 constexpr std::size_t kRecordHead = 24;
 
-Cell Typed(std::uint8_t type, std::uint8_t index) {
-    Cell cell;
-    cell.type = type;
-    cell.index = index;
-    return cell;
-}
-
 }  // namespace
-
-Cell Cell::WithI() const {
-    Cell cell = *this;
-    cell.i = true;
-    return cell;
-}
-
-Cell Cell::WithR() const {
-    Cell cell = *this;
-    cell.r = true;
-    return cell;
-}
-
-Cell Cell::WithSpareBits() const {
-    Cell cell = *this;
-    cell.spareBits = true;
-    return cell;
-}
-
-std::uint8_t Cell::FirstByte() const {
-    return static_cast<std::uint8_t>((i ? 0x01 : 0) | (type & 15) << 1 | (spareBits ? 0xA0 : 0) | (r ? 0x40 : 0));
-}
-
-Cell Action(std::uint8_t entry) { return Typed(0, entry); }
-Cell Edit(std::uint8_t entry) { return Typed(1, entry); }
-Cell Char(char character) { return Typed(2, static_cast<std::uint8_t>(character)); }
-Cell Oper(std::uint8_t entry) { return Typed(3, entry); }
-Cell Macro(std::uint8_t number) { return Typed(4, number); }
-Cell OfType(std::uint8_t type, std::uint8_t index) { return Typed(type, index); }
 
 PanelBuilder PanelBuilder::Toolbar() { return PanelBuilder("Tarnu Toolbar V1.26 "); }
 PanelBuilder PanelBuilder::Keypad() { return PanelBuilder("Tarnu KeyPad V1.26  "); }
@@ -92,7 +54,7 @@ ImageBuilder PanelBuilder::Image() const {
             .Resize(at + record.size);
         const Cell cells[] = {record.normal, record.shift, record.ctrl, record.alt};
         for (std::size_t shift = 0; shift < 4; ++shift) {
-            image.U8(at + 8 + 2 * shift, cells[shift].FirstByte()).U8(at + 9 + 2 * shift, cells[shift].index);
+            image.U8(at + 8 + 2 * shift, cells[shift].first).U8(at + 9 + 2 * shift, cells[shift].index);
         }
         at += record.size;
     }
@@ -107,5 +69,3 @@ ImageBuilder PanelBuilder::Image() const {
 }
 
 Bytes PanelBuilder::Build() const { return Image().Build(); }
-
-}  // namespace panels

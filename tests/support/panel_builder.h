@@ -12,8 +12,6 @@
 //
 // Anything the description cannot say (a damaged header, bytes past 100000)
 // is set afterwards through Image(), at offsets written out in the test.
-// Everything lives in namespace panels, so that the short names of cells
-// and records cannot meet another builder's.
 #pragma once
 
 #include <cstdint>
@@ -21,38 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "cell.h"
 #include "image_builder.h"
-
-namespace panels {
-
-// One binding cell: first byte bit 0 I, bits 1-4 type, bit 6 R; second
-// byte the index.
-struct Cell {
-    std::uint8_t type = 0;  // 0 Action, 1 Edit, 2 Char, 3 Oper, 4 Macro, 5-15 nothing behind them
-    std::uint8_t index = 0;
-    bool i = false;
-    bool r = false;
-    bool spareBits = false;  // bits 5 and 7, which no listing reads
-
-    Cell WithI() const;
-    Cell WithR() const;
-    Cell WithSpareBits() const;
-    std::uint8_t FirstByte() const;
-};
-
-Cell Action(std::uint8_t entry);
-Cell Edit(std::uint8_t entry);
-Cell Char(char character);
-Cell Oper(std::uint8_t entry);
-Cell Macro(std::uint8_t number);
-Cell OfType(std::uint8_t type, std::uint8_t index = 0);
 
 // One record, a button unless its kind is 4.
 struct Button {
     std::int16_t x = 0;  // a toolbar's Loc
     std::int16_t y = 0;  // shown by keypads only
     std::int32_t width = 0;
-    Cell normal = {}, shift = {}, ctrl = {}, alt = {};
+    Cell normal = Action(0), shift = Action(0), ctrl = Action(0), alt = Action(0);
     std::uint8_t kind = 0;
     std::size_t size = 24;                // bytes the record takes in the file, 24 or more
     std::optional<std::int16_t> length = {};  // stored length field; `size` when not given
@@ -86,5 +61,3 @@ private:
     std::optional<std::uint8_t> count_;
     std::optional<std::int16_t> macroOffset_;
 };
-
-}  // namespace panels

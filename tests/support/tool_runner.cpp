@@ -128,15 +128,21 @@ void Sandbox::WriteKeyList(const Bytes& bytes) const {
     if (!file) throw std::runtime_error("cannot write key.lst");
 }
 
+void Sandbox::SetEnvironment(const std::string& name, std::optional<std::string> value) {
+    environment_[name] = std::move(value);
+}
+
 std::vector<std::string> Sandbox::Environment() const {
+    std::map<std::string, std::optional<std::string>> changes = {{"HOME", folder_ + "/home"}, {"WINEPREFIX", prefix_}};
+    for (const auto& [name, value] : environment_) changes[name] = value;
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
-        if (std::strncmp(*entry, "HOME=", 5) != 0 && std::strncmp(*entry, "WINEPREFIX=", 11) != 0) {
-            environment.emplace_back(*entry);
-        }
+        std::string text = *entry;
+        if (!changes.contains(text.substr(0, text.find('=')))) environment.push_back(text);
     }
-    environment.push_back("HOME=" + folder_ + "/home");
-    environment.push_back("WINEPREFIX=" + prefix_);
+    for (const auto& [name, value] : changes) {
+        if (value) environment.push_back(name + "=" + *value);
+    }
     return environment;
 }
 

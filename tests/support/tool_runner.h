@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,10 @@ public:
     void MakeFolder(const std::string& name) const;
     // Places key.lst where the tool looks for it: drive c: of the prefix.
     void WriteKeyList(const Bytes& bytes) const;
+    // Sets a variable of the environment the tool runs in, or removes it
+    // (std::nullopt). HOME (the folder's home/) and WINEPREFIX (its prefix/)
+    // are the sandbox's own unless changed here.
+    void SetEnvironment(const std::string& name, std::optional<std::string> value);
     // Runs the tool with these arguments, in the sandbox folder.
     ToolRun Run(const std::vector<std::string>& arguments) const;
     // Starts `command` followed by `arguments` in the sandbox folder, with
@@ -51,6 +57,7 @@ private:
     std::string folder_;
     std::string prefix_;
     bool sharedPrefix_ = false;
+    std::map<std::string, std::optional<std::string>> environment_;
 };
 
 // Another program holding a file open with no sharing, as long as this

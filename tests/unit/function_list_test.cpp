@@ -35,8 +35,7 @@ struct LoadedList {
 };
 
 TEST(BuiltinFunctionList, BlockHasTheLayoutOfAKeyListFile) {
-    Bytes block(100000, 0xAA);
-    std::fill(block.begin(), block.end(), 0);
+    Bytes block(100000, 0);
     BuildBuiltinFunctionList(block.data());
     // Header, written out byte by byte.
     EXPECT_EQ(std::string(block.begin(), block.begin() + 24), "Tarnu Keylist V1.00     ");
@@ -59,7 +58,15 @@ TEST(BuiltinFunctionList, BlockHasTheLayoutOfAKeyListFile) {
     for (std::size_t i = 2 + 9; i < 32; ++i) EXPECT_EQ(entry(35)[i], 0) << "name field of Action 0 at " << i;
     // The rest of the block is zero.
     EXPECT_EQ(std::count(block.begin() + 28835, block.end(), 0), 100000 - 28835);
-    EXPECT_NE(block[28834], 0xAA);
+}
+
+// Nothing is written past the last Oper entry: over a block of 0xAA bytes,
+// every byte from 28835 on is still 0xAA.
+TEST(BuiltinFunctionList, WritesNothingPastTheLastEntry) {
+    Bytes block(100000, 0xAA);
+    BuildBuiltinFunctionList(block.data());
+    EXPECT_EQ(std::count(block.begin() + 28835, block.end(), 0xAA), 100000 - 28835);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.data()) + 28835 - 160 + 2, 10), "NextScreen");
 }
 
 TEST(LookupFunctionName, BuiltinListIsSearchedByPositionAlone) {

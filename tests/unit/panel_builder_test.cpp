@@ -7,13 +7,11 @@
 
 namespace {
 
-using namespace panels;
-
 TEST(PanelBuilder, LaysOutHeaderRecordsAndMacroNames) {
     Bytes built = PanelBuilder::Toolbar()
                       .Add({.x = 10, .width = 40, .normal = Action(2), .alt = Char('A').WithI().WithR()})
                       .Separator({.x = -3, .size = 30})
-                      .Add({.y = 7, .width = -2, .shift = Macro(1).WithSpareBits(), .ctrl = OfType(15, 9), .length = 0})
+                      .Add({.y = 7, .width = -2, .shift = Macro(1).WithBits(0xA0), .ctrl = OfType(15, 9), .length = 0})
                       .Macros({"logon", "logoff"})
                       .Build();
     Bytes expected = ImageBuilder()

@@ -1,0 +1,102 @@
+// Laws that hold for the output of every input, checked by the fuzz targets
+// on top of the sanitizers' checks. A broken law ends the run as a crash,
+// with the law's text on standard error, so that libFuzzer keeps the input.
+//
+//   - Two runs on the same bytes print the same and return the same status.
+//   - A listing or comparison of key tables or session profiles never
+//     depends on bytes 20 to 23 of the files, which the format leaves unread.
+//     (Toolbars, keypads and key.lst have no such bytes: the offsets and
+//     lengths they hold, which are trusted, can lead anywhere.)
+//   - A session profile or key table compared with itself is identical,
+//     unless the run is refused (status 8).
+//   - Two files compared either way round are identical both ways or
+//     neither.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/run_state.h"
+
+using Report = int (*)(const RunState&);
+
+// What a report printed, and its status.
+struct Printed {
+    std::string text;
+    int status = 0;
+    bool operator==(const Printed&) const = default;
+    bool Identical() const {
+        return status == kStatusOk && text.ends_with("Files are identical\n");
+    }
+};
+
+inline Printed Print(Report report, RunState run) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    run.out = open_memstream(&buffer, &size);
+    if (!run.out) std::abort();
+    Printed printed;
+    printed.status = report(run);
+    std::fclose(run.out);
+    printed.text.assign(buffer, size);
+    std::free(buffer);
+    return printed;
+}
+
+inline void Law(bool holds, const char* law) {
+    if (holds) return;
+    std::fprintf(stderr, "broken law: %s\n", law);
+    std::abort();
+}
+
+// A copy of an image with the bytes from `first` to `last` turned over.
+inline std::vector<std::uint8_t> Flipped(const FileImage& image, int first, int last) {
+    std::vector<std::uint8_t> copy(image.bytes, image.bytes + kImageSize);
+    for (int i = first; i <= last; ++i) copy[static_cast<std::size_t>(i)] ^= 0xFF;
+    return copy;
+}
+
+// The report of `run`, checked to be the same twice.
+inline Printed CheckReport(Report report, const RunState& run) {
+    const Printed printed = Print(report, run);
+    Law(Print(report, run) == printed, "two runs on the same bytes print the same");
+    return printed;
+}
+
+// The report of `run`, checked as above and checked to be the same with
+// bytes 20 to 23 of each file turned over.
+inline Printed CheckReportIgnoresBytes20To23(Report report, const RunState& run) {
+    const Printed printed = CheckReport(report, run);
+    RunState changed = run;
+    std::vector<std::uint8_t> firstFile = Flipped(run.first, 20, 23);
+    std::vector<std::uint8_t> secondFile;
+    changed.first.bytes = firstFile.data();
+    if (run.compareMode) {
+        secondFile = Flipped(run.second, 20, 23);
+        changed.second.bytes = secondFile.data();
+    }
+    Law(Print(report, changed) == printed, "the output does not depend on bytes 20 to 23");
+    return printed;
+}
+
+// The comparison of the run's first file with itself.
+inline void CheckComparedWithItself(Report comparison, const RunState& run) {
+    RunState self = run;
+    self.compareMode = true;
+    self.second = run.first;
+    Printed printed = Print(comparison, self);
+    Law(printed.status != kStatusOk || printed.Identical(), "a file compared with itself is identical");
+}
+
+// The comparison of the run's two files, checked both ways round.
+inline void CheckComparison(Report comparison, const RunState& run) {
+    const Printed forward = CheckReportIgnoresBytes20To23(comparison, run);
+    RunState swapped = run;
+    swapped.first = run.second;
+    swapped.second = run.first;
+    Law(Print(comparison, swapped).Identical() == forward.Identical(),
+        "two files compared either way round are identical both ways or neither");
+    CheckComparedWithItself(comparison, run);
+}
