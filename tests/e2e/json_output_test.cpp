@@ -195,19 +195,19 @@ TEST(JsonOutput, LoadedKeyListIsNamedAsTheSource) {
 
 TEST(JsonOutput, ToolbarAndKeypadListingsHoldEveryButtonAsTheTextShowsIt) {
     struct Kind {
-        panels::PanelBuilder builder;
+        PanelBuilder builder;
         const char* name;
         const char* kind;
         std::size_t prefix;
     };
-    const panels::Button first = {.x = 12, .y = -7, .width = 40, .normal = panels::Action(2),
-                                  .shift = panels::Macro(0).WithI(), .ctrl = panels::Char('<'),
-                                  .alt = panels::OfType(9, 3).WithR()};
-    for (Kind kind : {Kind{panels::PanelBuilder::Toolbar(), "tools.bar", "toolbar", 16},
-                      Kind{panels::PanelBuilder::Keypad(), "keys.pad", "keypad", 20}}) {
+    const Button first = {.x = 12, .y = -7, .width = 40, .normal = Action(2),
+                                  .shift = Macro(0).WithI(), .ctrl = Char('<'),
+                                  .alt = OfType(9, 3).WithR()};
+    for (Kind kind : {Kind{PanelBuilder::Toolbar(), "tools.bar", "toolbar", 16},
+                      Kind{PanelBuilder::Keypad(), "keys.pad", "keypad", 20}}) {
         SCOPED_TRACE(kind.name);
         Sandbox sandbox;
-        kind.builder.Add(first).Separator({.x = 60}).Add({.x = 70, .width = 100000, .normal = panels::Oper(17)});
+        kind.builder.Add(first).Separator({.x = 60}).Add({.x = 70, .width = 100000, .normal = Oper(17)});
         sandbox.Write(kind.name, kind.builder.Macros({kHostile}).Build());
         const std::vector<std::string> text = Lines(sandbox.Run({kind.name}).out);
         const ToolRun run = sandbox.Run({"--json", kind.name});

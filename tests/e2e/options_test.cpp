@@ -110,8 +110,8 @@ TEST(Options, TextconvListsWithoutTheLineThatNamesTheFile) {
     Sandbox sandbox;
     sandbox.Write("office.ses", FullSessionProfile().Build());
     sandbox.Write("office.key", OfficeKeyTable().Build());
-    sandbox.Write("office.bar", panels::PanelBuilder::Toolbar().Add({.x = 3, .width = 20}).Build());
-    sandbox.Write("office.pad", panels::PanelBuilder::Keypad().Add({.x = 3, .y = 4, .width = 20}).Build());
+    sandbox.Write("office.bar", PanelBuilder::Toolbar().Add({.x = 3, .width = 20}).Build());
+    sandbox.Write("office.pad", PanelBuilder::Keypad().Add({.x = 3, .y = 4, .width = 20}).Build());
     struct Case {
         const char* name;
         std::string heading;
