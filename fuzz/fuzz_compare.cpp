@@ -8,6 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const char kVersions[4][21] = {"Tarnu Session V1.26 ", "Tarnu Keytable V1.00", "Tarnu Keytable V1.01",
                                           "Tarnu Keytable V1.26"};
     FuzzRun fuzz(data, size, true, kVersions, 4);
-    CheckComparison(fuzz.versionChoice == 0 ? PrintSessionReport : PrintKeyTableComparison, fuzz.run);
+    const Report comparison = fuzz.versionChoice == 0 ? PrintSessionReport : PrintKeyTableComparison;
+    CheckComparison(comparison, fuzz.run);
+    CheckJson(comparison, fuzz.run, Print(comparison, fuzz.run));
     return 0;
 }

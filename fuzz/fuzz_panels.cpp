@@ -6,6 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const char kVersions[2][21] = {"Tarnu Toolbar V1.26 ", "Tarnu KeyPad V1.26  "};
     FuzzRun fuzz(data, size, false, kVersions, 2);
-    CheckReport(fuzz.versionChoice % 2 == 0 ? PrintToolbarListing : PrintKeypadListing, fuzz.run);
+    const Report listing = fuzz.versionChoice % 2 == 0 ? PrintToolbarListing : PrintKeypadListing;
+    CheckJson(listing, fuzz.run, CheckReport(listing, fuzz.run));
     return 0;
 }

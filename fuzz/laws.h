@@ -11,12 +11,17 @@
 //     unless the run is refused (status 8).
 //   - Two files compared either way round are identical both ways or
 //     neither.
+//   - The JSON document of every run parses, whatever the files hold, ends
+//     with the same status as the text report, and is an error object
+//     exactly when the run is refused.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/run_state.h"
 
@@ -99,4 +104,17 @@ inline void CheckComparison(Report comparison, const RunState& run) {
     Law(Print(comparison, swapped).Identical() == forward.Identical(),
         "two files compared either way round are identical both ways or neither");
     CheckComparedWithItself(comparison, run);
+}
+
+// The JSON document of `run`, checked to parse and to agree with the text
+// report `text` of the same run on its status.
+inline void CheckJson(Report report, const RunState& run, const Printed& text) {
+    RunState json = run;
+    json.options.format = OutputFormat::Json;
+    const Printed printed = Print(report, json);
+    Law(printed.status == text.status, "the JSON document ends with the text report's status");
+    Law(nlohmann::json::accept(printed.text), "the JSON document parses");
+    const nlohmann::json document = nlohmann::json::parse(printed.text);
+    Law(document.at("schema") == 1, "the JSON document is of schema 1");
+    Law(document.contains("error") == (printed.status == kStatusError), "a refusal is an error object");
 }
