@@ -5,8 +5,6 @@
 
 #include <cstring>
 
-#include "keys/binding_cell.h"
-
 namespace {
 
 constexpr char kFunctionListVersion[21] = "Tarnu Keylist V1.00 ";

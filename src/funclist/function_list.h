@@ -12,6 +12,15 @@
 
 inline constexpr char kFunctionListPath[] = "c:\\Program Files (x86)\\Olverun\\TarnuTN3270\\key.lst";
 
+// The function types a binding names by number; 5 to 15 name nothing.
+enum FunctionType : std::uint8_t {
+    kTypeAction = 0,
+    kTypeEdit = 1,
+    kTypeChar = 2,
+    kTypeOper = 3,
+    kTypeMacro = 4,
+};
+
 // Where the function list comes from. Runs of the tool always read the
 // installed key.lst; tests and the fuzz targets may hand it in as bytes.
 struct FunctionListSource {

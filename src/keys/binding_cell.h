@@ -6,15 +6,9 @@
 
 #include <cstdint>
 
+#include "funclist/function_list.h"
 #include "image/file_image.h"
 
-enum FunctionType : std::uint8_t {
-    kTypeAction = 0,
-    kTypeEdit = 1,
-    kTypeChar = 2,
-    kTypeOper = 3,
-    kTypeMacro = 4,
-};
 
 struct BindingCell {
     int iFlag;
