@@ -2,7 +2,13 @@
 
 #include <cstring>
 
-CsvWriter::CsvWriter(std::FILE* out) : out_(out) { std::fputs("\xEF\xBB\xBF", out_); }
+#include "platform/platform.h"
+
+CsvWriter::CsvWriter(std::FILE* out) : out_(out) {
+    // The rows end in CR LF on every system, written here.
+    WriteBytesAsGiven(out_);
+    std::fputs("\xEF\xBB\xBF", out_);
+}
 
 void CsvWriter::Separate() {
     if (rowStarted_) std::fputc(',', out_);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 using FileHandle = void*;
@@ -36,6 +37,11 @@ int LastErrorCode();
 const char* SystemErrorText(int code);
 // The system's code for a file name that is too long.
 int NameTooLongErrorCode();
+
+// From now on what is written to `out` goes out byte for byte, with no
+// line-end translation (a Windows console program's "\n" is otherwise
+// written as CR LF): for outputs that write their own CR LF, such as CSV.
+void WriteBytesAsGiven(std::FILE* out);
 
 // A block that releases itself when its owner is done with it.
 struct BlockRelease {

@@ -123,3 +123,5 @@ const char* SystemErrorText(int code) {
 }
 
 int NameTooLongErrorCode() { return ENAMETOOLONG; }
+
+void WriteBytesAsGiven(std::FILE*) {}

@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <string>
 
 namespace {
@@ -84,3 +87,8 @@ const char* SystemErrorText(int code) {
 }
 
 int NameTooLongErrorCode() { return ERROR_FILENAME_EXCED_RANGE; }
+
+void WriteBytesAsGiven(std::FILE* out) {
+    std::fflush(out);
+    _setmode(_fileno(out), _O_BINARY);
+}
