@@ -13,8 +13,8 @@ namespace {
 
 // Rows are laid out by hand into one line and written with one call: a
 // listing is 476 rows of seven fields, and formatting them with fprintf
-// cost about 0.9 M instructions more per listing (1.1 M against 2.0 M for
-// the office example), a tenth of the whole run's wall time.
+// took 1.9 M instructions against 0.35 M for the whole listing of the
+// office example, and 10% more wall time (paired runs).
 class Row {
 public:
     // %-Ns: the text, then blanks up to `width`; a longer text is not cut.
