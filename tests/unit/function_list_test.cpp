@@ -95,7 +95,7 @@ TEST(LookupFunctionName, MacroNamesAreCountedByTheirTerminators) {
     EXPECT_EQ(loaded.Name(4, 5, image, 500), ".mac");
     EXPECT_EQ(loaded.Name(4, 3, image, 497), "A.mac");
     // Before the block every byte reads as zero: one empty name each.
-    Bytes early = ImageBuilder().Text(0, "Q").Build();
+    Bytes early = ImageBuilder(100000).Text(0, "Q").Build();
     EXPECT_EQ(loaded.Name(4, 3, FileImage{early.data()}, -3), "Q.mac");
     EXPECT_EQ(loaded.Name(4, 2, FileImage{early.data()}, -3), ".mac");
     // A name running into the block's end stops there, uncut.
