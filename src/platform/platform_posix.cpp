@@ -77,6 +77,13 @@ bool ReadWholeFile(FileHandle handle, void* buffer, std::uint32_t size) {
 
 void CloseFile(FileHandle handle) { close(DescriptorOf(handle)); }
 
+bool FileLength(FileHandle handle, std::int64_t* length) {
+    struct stat status;
+    if (fstat(DescriptorOf(handle), &status) != 0) return Fail(errno);
+    *length = static_cast<std::int64_t>(status.st_size);
+    return true;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define RAREDUZUVER_HEAP_BLOCKS 1
 #elif defined(__has_feature)
