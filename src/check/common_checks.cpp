@@ -28,10 +28,18 @@ const Table* TableOf(std::uint8_t type) {
     return nullptr;
 }
 
-// The whole entries a table's size gives it; none for a negative size.
+// Whether a table's bytes reach outside the block, before it or past its
+// end. An empty table has none, wherever it starts.
+bool OutsideBlock(std::int64_t start, std::int64_t size) {
+    return size > 0 && (start < 0 || start + size > kImageSize);
+}
+
+// The whole entries a table's size gives it; none for a negative size or
+// a table outside the block, whose entries all lie outside it.
 std::int64_t EntriesOf(const FunctionList& list, const Table& table) {
     std::int64_t size = ReadI16(list.image, table.sizeField);
-    return size < 0 ? 0 : size / kFunctionEntrySize;
+    if (size < 0 || OutsideBlock(list.*table.start, size)) return 0;
+    return size / kFunctionEntrySize;
 }
 
 }  // namespace
@@ -88,7 +96,7 @@ void CheckFunctionList(const FunctionList& list, FindingList& findings) {
         std::int64_t start = list.*table.start;
         if (size < 0) {
             Add(findings, Check::TableSizeNegative, table.sizeField, table.type, size);
-        } else if (start < 0 || start + size > kImageSize) {
+        } else if (OutsideBlock(start, size)) {
             Add(findings, Check::TableOutsideBlock, table.sizeField, table.type, start, start + size);
         }
     }
