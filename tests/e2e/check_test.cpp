@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                Found("x.pad", {"offset 34, button 00: the record's length 0 is less than the 24 bytes of its fields"}),
                1},
         Damage{"record of negative length", "x.bar",
-               PanelBuilder::Toolbar().Add({}).Add({.length = -24}).Add({}).Build(),
+               PanelBuilder::Toolbar().Add({}).Add({.length = -24}).Add({}).Count(4).Build(),
                Found("x.bar", {"offset 58, button 01: the record's length -24 is less than the 24 bytes of its fields"}),
                1},
         Damage{"record shorter than its fields", "x.bar", PanelBuilder::Toolbar().Add({.length = 23}).Build(),
