@@ -107,5 +107,21 @@ int main(int argc, char** argv) {
     Bytes nearCopy(keys.begin() + 20, keys.end());
     nearCopy[24 - 20] = 0x08;
     Seed("fuzz_compare", "key_near_copy", Input(kVersion | kNearCopy | Choice(3), none, keys, nearCopy));
+
+    // The check: clean files of each kind, and damaged ones (a choice past
+    // its list, a text without its NUL, a macro past the names, a record of
+    // length 0, a count past the records, a file longer than read).
+    constexpr std::uint8_t kLongFile = 8;
+    Seed("fuzz_check", "full_profile", Input(kVersion | Choice(0), none, FullSessionProfile().Build()));
+    Seed("fuzz_check", "damaged_profile",
+         Input(kLongFile | Choice(0), none,
+               FullSessionProfile().Set("Cursor Color", 9).Text("Last Used Host Name", std::string(65, 'h')).Build()));
+    Seed("fuzz_check", "keys_past_names", Input(kVersion | kList | kListMagic | Choice(1), keyList,
+                                                KeyTableBuilder().Bind(37, Shift::Ctrl, Macro(3)).Bind(1, Shift::Alt, Oper(40))
+                                                    .Macros({"logon"}).Build()));
+    Seed("fuzz_check", "toolbar", Input(kVersion | Choice(2), none, toolbar));
+    Seed("fuzz_check", "keypad_broken_walk",
+         Input(kVersion | Choice(3), none,
+               P::PanelBuilder::Keypad().Add({.normal = P::Macro(2)}).Add({.length = 0}).Count(5).Build()));
     return 0;
 }
