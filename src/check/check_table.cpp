@@ -18,6 +18,9 @@ struct CheckRow {
 
 long long L(std::int64_t value) { return static_cast<long long>(value); }
 
+// "name" or "names" after a count.
+const char* Plural(std::int64_t count, const char* one, const char* many) { return count == 1 ? one : many; }
+
 const char* TableName(std::int64_t type) {
     return type >= 0 && type < 16 && *FunctionTypeNames[type] ? FunctionTypeNames[type] : "?";
 }
@@ -47,7 +50,8 @@ constexpr CheckRow kChecks[] = {
      }},
     {Check::MacroPastNames, "macro-past-names",
      [](const Finding& f, const CheckKind*, char* buffer, std::size_t size) {
-         return std::snprintf(buffer, size, "macro %lld is past the %lld macro names stored", L(f.a), L(f.b));
+         return std::snprintf(buffer, size, "macro %lld is past the %lld macro %s stored", L(f.a), L(f.b),
+                              Plural(f.b, "name", "names"));
      }},
     {Check::MacroNameWithoutNul, "macro-name-without-nul",
      [](const Finding& f, const CheckKind*, char* buffer, std::size_t size) {
@@ -69,8 +73,8 @@ constexpr CheckRow kChecks[] = {
      }},
     {Check::FunctionPastTable, "function-past-table",
      [](const Finding& f, const CheckKind*, char* buffer, std::size_t size) {
-         return std::snprintf(buffer, size, "%s %lld is past the %lld entries of the %s table", TableName(f.a), L(f.b),
-                              L(f.c), TableName(f.a));
+         return std::snprintf(buffer, size, "%s %lld is past the %lld %s of the %s table", TableName(f.a), L(f.b),
+                              L(f.c), Plural(f.c, "entry", "entries"), TableName(f.a));
      }},
     {Check::TableSizeNegative, "table-size-negative",
      [](const Finding& f, const CheckKind*, char* buffer, std::size_t size) {

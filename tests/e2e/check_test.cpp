@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"macro name without its NUL", "x.key",
                Appended(KeyTableBuilder().Bind(37, Shift::Ctrl, Macro(1)).Macros({"logon"}).Build(), "logoff"),
                Found("x.key", {"offset 982: macro name 1 runs to the end of the file with no NUL",
-                               "offset 324, key 37 Tab Ctrl: macro 1 is past the 1 macro names stored"}),
+                               "offset 324, key 37 Tab Ctrl: macro 1 is past the 1 macro name stored"}),
                1},
         Damage{"no macro list at all", "x.key", KeyTableBuilder().Bind(37, Shift::Ctrl, Macro(0)).Build(),
                Found("x.key", {"offset 324, key 37 Tab Ctrl: macro 0 is past the 0 macro names stored"}), 1}),
@@ -289,8 +289,8 @@ TEST(CheckFunctionList, BindingsAreJudgedAgainstTheInstalledList) {
                                .Build());
     ExpectRun(sandbox.Run({"--check", "x.key"}),
               Found("x.key", {"offset 34, key 1 F1 Shift: Action 2 is past the 2 entries of the Action table",
-                              "offset 36, key 1 F1 Ctrl: Edit 1 is past the 1 entries of the Edit table",
-                              "offset 38, key 1 F1 Alt: Oper 1 is past the 1 entries of the Oper table"}),
+                              "offset 36, key 1 F1 Ctrl: Edit 1 is past the 1 entry of the Edit table",
+                              "offset 38, key 1 F1 Alt: Oper 1 is past the 1 entry of the Oper table"}),
               1);
 }
 
@@ -341,7 +341,7 @@ TEST(CheckJson, NamesEachFindingsPlaceAndCheck) {
          "message": "choice 9 is beyond the 3 items of its list"}]})"));
     EXPECT_EQ(files[1], json::parse(R"({"file": "b.key", "kind": "keys", "length": 978, "findings": [
         {"check": "macro-past-names", "offset": 326, "key": 37, "keyName": "Tab", "shift": "Alt",
-         "message": "macro 4 is past the 1 macro names stored"}]})"));
+         "message": "macro 4 is past the 1 macro name stored"}]})"));
     EXPECT_EQ(files[2], json::parse(R"({"file": "c.pad", "kind": "keypad", "length": 52, "findings": [
         {"check": "record-too-short", "offset": 34, "button": 0,
          "message": "the record's length 0 is less than the 24 bytes of its fields"}]})"));
