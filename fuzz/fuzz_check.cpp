@@ -11,19 +11,14 @@
 #include <cstdlib>
 #include <string>
 
+#include <iterator>
+
 #include "check/check_output.h"
 #include "fuzz_input.h"
 #include "keys/key_table_file.h"
 #include "session/session_model.h"
 
 namespace {
-
-constexpr CheckKind kKinds[4] = {
-    {"SES", "session", "Tarnu Session V1.26", false, CheckSession},
-    {"KEY", "keys", "Tarnu Keytable V1.00, V1.01 or V1.26", true, CheckKeyTable},
-    {"BAR", "toolbar", "Tarnu Toolbar V1.26", true, CheckToolbar},
-    {"PAD", "keypad", "Tarnu KeyPad V1.26", true, CheckKeypad},
-};
 
 void Law(bool holds, const char* what) {
     if (holds) return;
@@ -87,10 +82,12 @@ std::string Captured(Write write) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // One version text for each of kCheckKinds, in its order.
     static const char kVersions[4][21] = {"Tarnu Session V1.26 ", "Tarnu Keytable V1.26", "Tarnu Toolbar V1.26 ",
                                           "Tarnu KeyPad V1.26  "};
+    static_assert(std::size(kVersions) == std::size(kCheckKinds));
     FuzzRun fuzz(data, size, false, kVersions, 4);
-    const CheckKind& kind = kKinds[fuzz.versionChoice];
+    const CheckKind& kind = kCheckKinds[fuzz.versionChoice];
     FunctionList list;
     if (LoadFunctionList(fuzz.run.functionListSource, list) != FunctionListLoad::Loaded) return 0;
     const bool longFile = size > 0 && (data[0] & 8);

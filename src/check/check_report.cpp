@@ -13,13 +13,6 @@
 
 namespace {
 
-constexpr CheckKind kCheckKinds[] = {
-    {"SES", "session", "Tarnu Session V1.26", false, CheckSession},
-    {"KEY", "keys", "Tarnu Keytable V1.00, V1.01 or V1.26", true, CheckKeyTable},
-    {"BAR", "toolbar", "Tarnu Toolbar V1.26", true, CheckToolbar},
-    {"PAD", "keypad", "Tarnu KeyPad V1.26", true, CheckKeypad},
-};
-
 // The names a file's open may take, as the listings allow them.
 constexpr std::size_t kNameRoom = 255;
 

@@ -50,7 +50,8 @@ struct Finding {
     std::int64_t a, b, c;
 };
 
-// The kinds of file the check reads, by extension.
+// A file as the check sees it: its first kImageSize bytes in a zero-filled
+// block, and its real length.
 struct CheckedFile {
     FileImage image;
     std::int64_t length;  // the file's real length, however long
@@ -59,6 +60,7 @@ struct CheckedFile {
 };
 using FindingList = std::vector<Finding>;
 
+// A kind of file the check reads, told by its extension.
 struct CheckKind {
     const char* extension;  // upper case
     const char* jsonKind;   // as the listings' JSON names the kind
@@ -84,6 +86,14 @@ void CheckToolbar(const CheckedFile& file, const FunctionList& list, FindingList
 void CheckKeypad(const CheckedFile& file, const FunctionList& list, FindingList& findings);
 void CheckFunctionList(const FunctionList& list, FindingList& findings);
 
+// The kinds the check reads.
+inline constexpr CheckKind kCheckKinds[] = {
+    {"SES", "session", "Tarnu Session V1.26", false, CheckSession},
+    {"KEY", "keys", "Tarnu Keytable V1.00, V1.01 or V1.26", true, CheckKeyTable},
+    {"BAR", "toolbar", "Tarnu Toolbar V1.26", true, CheckToolbar},
+    {"PAD", "keypad", "Tarnu KeyPad V1.26", true, CheckKeypad},
+};
+
 // The findings every kind shares: its version unknown (the only finding
 // then: true is returned and nothing else is checked), and its length.
 bool CheckVersion(bool known, FindingList& findings);
@@ -99,7 +109,8 @@ struct StoredMacroNames {
 StoredMacroNames CountMacroNames(const CheckedFile& file, std::int64_t start, FindingList& findings);
 
 // A binding's findings: a macro number past the stored names, an Action,
-// Edit or Oper index past its table in the function list in use.
+// Edit or Oper index past its table in the function list in use. `where`
+// holds the cell's place and offset; its check and numbers are filled in.
 void CheckBinding(const BindingCell& cell, const FunctionList& list, const StoredMacroNames& macros, Finding where,
                   FindingList& findings);
 
