@@ -9,9 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <string>
-
 #include <iterator>
+#include <string>
 
 #include "check/check_output.h"
 #include "fuzz_input.h"
