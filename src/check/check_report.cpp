@@ -4,8 +4,9 @@
 // length and checked, and the findings printed in the run's format.
 #include "check/check_report.h"
 
+#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <string>
 #include <vector>
 
 #include "check/check_output.h"
@@ -13,7 +14,8 @@
 
 namespace {
 
-// The names a file's open may take, as the listings allow them.
+// The longest name a file may have, as for the listings: a longer one is
+// refused at its open ("file name too long").
 constexpr std::size_t kNameRoom = 255;
 
 char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
