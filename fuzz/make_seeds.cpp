@@ -146,5 +146,20 @@ int main(int argc, char** argv) {
                            .Macros({"first", std::string(1000, 'm')})
                            .Build();
     Seed("fuzz_panels", "keypad_to_the_end", Input(kVersion | kList | kListMagic | Choice(1), keyList, longKeypad));
+    // The check: clean files of each kind, and damaged ones (a choice past
+    // its list, a text without its NUL, a macro past the names, a record of
+    // length 0, a count past the records, a file longer than read).
+    constexpr std::uint8_t kLongFile = 8;
+    Seed("fuzz_check", "full_profile", Input(kVersion | Choice(0), none, FullSessionProfile().Build()));
+    Seed("fuzz_check", "damaged_profile",
+         Input(kLongFile | Choice(0), none,
+               FullSessionProfile().Set("Cursor Color", 9).Text("Last Used Host Name", std::string(65, 'h')).Build()));
+    Seed("fuzz_check", "keys_past_names", Input(kVersion | kList | kListMagic | Choice(1), keyList,
+                                                KeyTableBuilder().Bind(37, Shift::Ctrl, Macro(3)).Bind(1, Shift::Alt, Oper(40))
+                                                    .Macros({"logon"}).Build()));
+    Seed("fuzz_check", "toolbar", Input(kVersion | Choice(2), none, toolbar));
+    Seed("fuzz_check", "keypad_broken_walk",
+         Input(kVersion | Choice(3), none,
+               PanelBuilder::Keypad().Add({.normal = Macro(2)}).Add({.length = 0}).Count(5).Build()));
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "app/entry.h"
 
 #include <cstring>
+#include "check/check_report.h"
 #include "platform/platform.h"
 
 namespace {
@@ -110,6 +111,8 @@ int RunWithOptions(int argc, const char* const* argv, RunState& run) {
         case RunMode::Version:
             std::fprintf(run.out, "rareduzuver %s\n", RAREDUZUVER_VERSION);
             return kStatusOk;
+        case RunMode::Check:
+            return RunCheckReport(run, line.names, line.nameCount);
         case RunMode::Report:
             break;
     }

@@ -18,7 +18,7 @@ int DispatchReport(const RunState& run);
 void PrintUsage(std::FILE* out);
 
 // The options that may stand before the file names.
-enum class RunMode : std::uint8_t { Report, Help, Version };
+enum class RunMode : std::uint8_t { Report, Help, Version, Check };
 
 struct CommandLine {
     RunMode mode = RunMode::Report;

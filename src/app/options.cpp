@@ -25,6 +25,8 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const char* const*) { line.options.exitCode = true; }},
     {"--textconv", 0, "", "a listing without the line naming the file (git diff)",
      [](CommandLine& line, const char* const*) { line.options.textconv = true; }},
+    {"--check", 0, "FILE...", "report what in each file lies outside its format (status 1 if anything)",
+     [](CommandLine& line, const char* const*) { line.mode = RunMode::Check; }},
     {"--help", 0, "", "this text (also -h and /?)",
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Help; }},
     {"--version", 0, "", "the tool's name and version",

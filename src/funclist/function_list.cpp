@@ -8,8 +8,6 @@
 namespace {
 
 constexpr char kFunctionListVersion[21] = "Tarnu Keylist V1.00 ";
-constexpr std::int64_t kFirstTableOffset = 35;
-constexpr std::int64_t kEntrySize = 160;
 constexpr std::int64_t kNameOffset = 2;
 
 enum class ListFile { Unopened, Read, NoMemory };
@@ -41,7 +39,7 @@ ListFile ReadInstalledList(const FunctionListSource& source, OwnedBlock& block) 
 }
 
 TextView TableName(const FunctionList& list, std::int64_t tableStart, std::uint8_t index) {
-    return ReadText(list.image, tableStart + kEntrySize * index + kNameOffset);
+    return ReadText(list.image, tableStart + kFunctionEntrySize * index + kNameOffset);
 }
 
 // Character n as a one-character text of its own.
@@ -73,9 +71,9 @@ FunctionListLoad LoadFunctionList(const FunctionListSource& source, FunctionList
     list.block = std::move(block);
     list.image.bytes = list.block.get();
     list.builtIn = builtIn;
-    list.actionStart = kFirstTableOffset;
-    list.editStart = list.actionStart + ReadI16(list.image, 26);
-    list.operStart = list.editStart + ReadI16(list.image, 28);
+    list.actionStart = kFunctionTablesStart;
+    list.editStart = list.actionStart + ReadI16(list.image, kActionSizeField);
+    list.operStart = list.editStart + ReadI16(list.image, kEditSizeField);
     return FunctionListLoad::Loaded;
 }
 

@@ -21,6 +21,15 @@ enum FunctionType : std::uint8_t {
     kTypeMacro = 4,
 };
 
+// The layout behind the table starts: the tables follow one another from
+// offset 35, each as many 160-byte entries as the signed 16-bit byte size
+// of its header field allows (Action at 26, Edit at 28, Oper at 30).
+inline constexpr std::int64_t kFunctionTablesStart = 35;
+inline constexpr std::int64_t kFunctionEntrySize = 160;
+inline constexpr std::int64_t kActionSizeField = 26;
+inline constexpr std::int64_t kEditSizeField = 28;
+inline constexpr std::int64_t kOperSizeField = 30;
+
 // Where the function list comes from. Runs of the tool always read the
 // installed key.lst; tests and the fuzz targets may hand it in as bytes.
 struct FunctionListSource {

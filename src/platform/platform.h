@@ -25,6 +25,10 @@ bool ReadWholeFile(FileHandle handle, void* buffer, std::uint32_t size);
 
 void CloseFile(FileHandle handle);
 
+// The length in bytes of an open file, however long. Returns false on
+// failure; LastErrorCode() then tells why.
+bool FileLength(FileHandle handle, std::int64_t* length);
+
 // A zero-filled block of `size` bytes, or nullptr with LastErrorCode()
 // set to the out-of-memory code.
 std::uint8_t* AllocateZeroedBlock(std::size_t size);

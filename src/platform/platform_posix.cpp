@@ -78,6 +78,13 @@ bool ReadWholeFile(FileHandle handle, void* buffer, std::uint32_t size) {
 
 void CloseFile(FileHandle handle) { close(DescriptorOf(handle)); }
 
+bool FileLength(FileHandle handle, std::int64_t* length) {
+    struct stat status;
+    if (fstat(DescriptorOf(handle), &status) != 0) return Fail(errno);
+    *length = static_cast<std::int64_t>(status.st_size);
+    return true;
+}
+
 // Blocks are anonymous pages in every build, the sanitizers' included: they
 // come zero-filled from the system and cost nothing until touched. Measured
 // with `make bench` (100 pairs, 3 rounds) against blocks from calloc: 27 us

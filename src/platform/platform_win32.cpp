@@ -48,6 +48,13 @@ bool ReadWholeFile(FileHandle handle, void* buffer, std::uint32_t size) {
 
 void CloseFile(FileHandle handle) { CloseHandle(static_cast<HANDLE>(handle)); }
 
+bool FileLength(FileHandle handle, std::int64_t* length) {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(static_cast<HANDLE>(handle), &size)) return Fail();
+    *length = static_cast<std::int64_t>(size.QuadPart);
+    return true;
+}
+
 std::uint8_t* AllocateZeroedBlock(std::size_t size) {
     auto* block = static_cast<std::uint8_t*>(GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size));
     if (!block) {

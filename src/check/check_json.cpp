@@ -1,0 +1,93 @@
+// The JSON document of the check: the function list in use (when one was
+// loaded), each file with its findings or its error, and the run's status.
+#include "check/check_output.h"
+#include "keys/binding.h"
+#include "output/json_writer.h"
+#include "session/session_model.h"
+
+namespace {
+
+void WritePlace(JsonWriter& json, const Finding& finding) {
+    switch (finding.place) {
+        case PlaceType::File:
+            break;
+        case PlaceType::Setting:
+            json.Key("setting");
+            json.Text(SettingEntry(finding.number).label);
+            break;
+        case PlaceType::KeyBinding:
+            json.Key("key");
+            json.Number(finding.number);
+            json.Key("keyName");
+            json.Text(KeyNames[finding.number]);
+            json.Key("shift");
+            json.Text(ShiftNames[finding.shift]);
+            break;
+        case PlaceType::Button:
+            json.Key("button");
+            json.Number(finding.number);
+            break;
+        case PlaceType::ButtonBinding:
+            json.Key("button");
+            json.Number(finding.number);
+            json.Key("shift");
+            json.Text(ShiftNames[finding.shift]);
+            break;
+    }
+}
+
+void WriteFileReport(JsonWriter& json, const FileReport& report) {
+    json.BeginObject();
+    json.Key("file");
+    json.Text(report.name.data(), report.name.size());
+    json.Key("kind");
+    json.Text(report.kind ? report.kind->jsonKind : "function list");
+    if (!report.error.empty()) {
+        json.Key("error");
+        json.Text(report.error.data(), report.error.size());
+        json.EndObject();
+        return;
+    }
+    json.Key("length");
+    if (report.length >= 0) {
+        json.Number(report.length);
+    } else {
+        json.Null();
+    }
+    json.Key("findings");
+    json.BeginArray();
+    for (const Finding& finding : report.findings) {
+        json.BeginObject();
+        json.Key("check");
+        json.Text(CheckId(finding.check));
+        json.Key("offset");
+        json.Number(finding.offset);
+        WritePlace(json, finding);
+        json.Key("message");
+        std::string message = FindingMessage(finding, report.kind);
+        json.Text(message.data(), message.size());
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+}
+
+}  // namespace
+
+void WriteCheckJson(const RunState& run, const FunctionList* list, const std::vector<FileReport>& reports, int status) {
+    JsonWriter json(run.out);
+    json.BeginObject();
+    json.Key("schema");
+    json.Number(1);
+    json.Key("kind");
+    json.Text("check");
+    if (list) WriteFunctionListJson(json, *list);
+    json.Key("files");
+    json.BeginArray();
+    for (const FileReport& report : reports) WriteFileReport(json, report);
+    json.EndArray();
+    json.Key("status");
+    json.Number(status);
+    json.EndObject();
+    json.Finish();
+}

@@ -1,0 +1,15 @@
+// The outputs of the check: text (check_text.cpp) and JSON (check_json.cpp),
+// both walking the same file reports.
+#pragma once
+
+#include <vector>
+
+#include "app/run_state.h"
+#include "check/file_check.h"
+
+// One line per finding, "NAME: offset N, PLACE: MESSAGE"; "NAME: OK" for a
+// clean file; a failed open's message as the listings print it.
+void PrintCheckText(const RunState& run, const std::vector<FileReport>& reports);
+// `list` is the function list in use, or nullptr when none was loaded.
+void WriteCheckJson(const RunState& run, const FunctionList* list, const std::vector<FileReport>& reports, int status);
+

@@ -1,0 +1,65 @@
+// The check of a toolbar or keypad: its version and header, the macro list
+// position, the record walk (each record inside the file, with a length
+// that reaches past its own fields), and each button's bindings.
+#include <memory>
+
+#include "check/file_check.h"
+#include "panels/panel_file.h"
+
+namespace {
+
+// The bytes of a record the listings read: kind to Width.
+constexpr std::int64_t kRecordFields = 24;
+
+Finding OfButton(int number, int shift, Check check, std::int64_t offset, std::int64_t a = 0, std::int64_t b = 0) {
+    return {check, shift < 0 ? PlaceType::Button : PlaceType::ButtonBinding, static_cast<std::int16_t>(number),
+            static_cast<std::int8_t>(shift < 0 ? 0 : shift), offset, a, b, 0};
+}
+
+void CheckPanel(const PanelKind& kind, const CheckedFile& file, const FunctionList& list, FindingList& findings) {
+    if (CheckVersion(HasVersionText(file.image, kind.magic), findings)) return;
+    CheckLength(file, kPanelFirstRecord, findings);
+    const std::int64_t readable = file.Readable();
+
+    std::int64_t listStart = kPanelMacroOffsetBase + ReadI16(file.image, kPanelMacroOffsetField);
+    StoredMacroNames macros{listStart, 0};
+    if (listStart < 0 || listStart > readable) {
+        findings.push_back({Check::MacroListOutside, PlaceType::File, 0, 0, kPanelMacroOffsetField, listStart, readable, 0});
+    } else {
+        macros = CountMacroNames(file, listStart, findings);
+    }
+
+    auto panel = std::make_unique<Panel>();
+    DecodePanel(list, kind, file.image, *panel);
+    for (int number = 0; number < panel->count; ++number) {
+        const Button& button = panel->buttons[number];
+        if (button.start < 0 || button.start + kRecordFields > readable) {
+            // The walk has left the file: every later record lies where this one does or beyond.
+            findings.push_back(OfButton(number, -1, Check::RecordOutside, button.start, readable, panel->count));
+            return;
+        }
+        if (button.record.length < kRecordFields) {
+            findings.push_back(OfButton(number, -1, Check::RecordTooShort, button.start + 6, button.record.length));
+        }
+        if (!button.separator) {
+            for (int shift = 0; shift < kShiftStates; ++shift) {
+                std::int64_t offset = button.record.cellsAt + 2 * shift;
+                CheckBinding(button.bindings[shift].cell, list, macros, OfButton(number, shift, Check::MacroPastNames, offset),
+                             findings);
+            }
+        }
+        // A length of 0 lists this record again, a negative one walks back:
+        // what follows is the same fault again.
+        if (button.record.length <= 0) return;
+    }
+}
+
+}  // namespace
+
+void CheckToolbar(const CheckedFile& file, const FunctionList& list, FindingList& findings) {
+    CheckPanel(kToolbar, file, list, findings);
+}
+
+void CheckKeypad(const CheckedFile& file, const FunctionList& list, FindingList& findings) {
+    CheckPanel(kKeypad, file, list, findings);
+}
