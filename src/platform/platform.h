@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 using FileHandle = void*;
@@ -28,6 +29,11 @@ void CloseFile(FileHandle handle);
 // set to the out-of-memory code.
 std::uint8_t* AllocateZeroedBlock(std::size_t size);
 void ReleaseBlock(std::uint8_t* block);
+
+// Writes `out` byte for byte from here on: no line-end translation, for
+// formats whose line ends are part of the format (CSV's CR LF). Flushes
+// what was written before.
+void UseBinaryOutput(std::FILE* out);
 
 // The code of the last failed call of this layer.
 int LastErrorCode();

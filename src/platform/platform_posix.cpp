@@ -116,6 +116,9 @@ void ReleaseBlock(std::uint8_t* block) {
 }
 #endif
 
+// POSIX streams never translate line ends.
+void UseBinaryOutput(std::FILE* out) { std::fflush(out); }
+
 int LastErrorCode() { return lastError; }
 
 const char* SystemErrorText(int code) {

@@ -4,6 +4,8 @@
 // ERROR_SHARING_VIOLATION), and so is a directory (code 5).
 #include "platform/platform.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <string>
@@ -84,3 +86,9 @@ const char* SystemErrorText(int code) {
 }
 
 int NameTooLongErrorCode() { return ERROR_FILENAME_EXCED_RANGE; }
+
+// A text-mode stream would write CR CR LF for each CR LF.
+void UseBinaryOutput(std::FILE* out) {
+    std::fflush(out);
+    _setmode(_fileno(out), _O_BINARY);
+}
