@@ -44,35 +44,49 @@ nlohmann::json Named(nlohmann::json row) {
     return row;
 }
 
-// Bytes that are seen (settings of every kind) and bytes that look alike
-// (a Char NUL and a Char blank, flag bits 5 and 7, text bytes past a NUL).
-Bytes RandomProfile(std::mt19937& random) {
+// The two files of a pair share the changes `base` draws; the second has
+// a few more of its own, drawn from `extra`. The changes reach bytes that
+// are seen (settings of every kind, bindings, macro names) and bytes that
+// look alike (a Char NUL and a Char blank, flag bits 5 and 7, text bytes
+// past a NUL, a trailing blank in a padded function column).
+Bytes RandomProfile(std::mt19937 base, std::mt19937& extra, bool second) {
     SessionBuilder profile = FullSessionProfile();
     const std::vector<SessionField>& fields = SessionFields();
-    for (int change = random() % 4; change > 0; --change) {
+    auto change = [&](std::mt19937& random) {
         const SessionField& field = fields[random() % fields.size()];
         std::size_t offset = static_cast<std::size_t>(field.offset) + random() % 3;
         profile.Image().U8(offset, static_cast<std::uint8_t>(random() % 3 == 0 ? 0 : random()));
-    }
+    };
+    for (int count = base() % 4; count > 0; --count) change(base);
+    for (int count = second ? extra() % 3 : 0; count > 0; --count) change(extra);
     return profile.Build();
 }
 
-Bytes RandomKeyTable(std::mt19937& random, KeyVersion version) {
+Bytes RandomKeyTable(std::mt19937 base, std::mt19937& extra, bool second, KeyVersion version) {
     const Cell cells[] = {Action(2), Action(2).WithI(), Edit(1).WithR(), Char(0), Char(' '), Char('a'),
                           Macro(0), Macro(1), Oper(5).WithBits(0xA0), OfType(9, 3), OfType(15, 1)};
-    KeyTableBuilder table(version);
-    for (int change = random() % 6; change > 0; --change) {
-        table.Bind(static_cast<int>(random() % 116), static_cast<Shift>(random() % 4), cells[random() % std::size(cells)]);
-    }
     const std::vector<std::string> names[] = {{"logon", "logoff"}, {"logon", "logoff "}, {"logon"}, {}};
-    return table.Macros(names[random() % std::size(names)]).Build();
+    KeyTableBuilder table(version);
+    // Few keys, so that the two files' changes meet.
+    auto bind = [&](std::mt19937& random) {
+        table.Bind(static_cast<int>(random() % 4) + 36, static_cast<Shift>(random() % 4),
+                   cells[random() % std::size(cells)]);
+    };
+    for (int count = base() % 6; count > 0; --count) bind(base);
+    std::size_t list = base() % std::size(names);
+    if (second) {
+        for (int count = extra() % 3; count > 0; --count) bind(extra);
+        if (extra() % 3 == 0) list = extra() % std::size(names);
+    }
+    return table.Macros(names[list]).Build();
 }
 
 struct Family {
     const char* name;
     const char* extension;
     const char* comparedRows;  // the comparison document's array of rows
-    std::function<Bytes(std::mt19937&)> make;
+    std::function<Bytes(std::mt19937, std::mt19937&, bool)> make;
+    friend void PrintTo(const Family& family, std::ostream* os) { *os << family.name; }
 };
 
 class TableDiffLaw : public testing::TestWithParam<Family> {};
@@ -88,8 +102,9 @@ TEST_P(TableDiffLaw, RowsAreExactlyTheComparisonsRows) {
     int differing = 0;
     for (int pair = 0; pair < 150; ++pair) {
         SCOPED_TRACE("pair " + std::to_string(pair));
-        WriteFile(first, family.make(random));
-        WriteFile(second, family.make(random));
+        std::mt19937 base(static_cast<std::uint32_t>(random()));
+        WriteFile(first, family.make(base, random, false));
+        WriteFile(second, family.make(base, random, true));
         nlohmann::json compared = nlohmann::json::parse(RunJson({"--json", first, second}));
         nlohmann::json table = nlohmann::json::parse(RunJson({"--json", "--table", "--diff", first, second}));
         std::vector<nlohmann::json> comparedRows, tableRows;
@@ -109,9 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
     Pairs, TableDiffLaw,
     testing::Values(Family{"sessions", "ses", "differences", RandomProfile},
                     Family{"keys_v126", "key", "differences",
-                           [](std::mt19937& random) { return RandomKeyTable(random, KeyVersion::V1_26); }},
+                           [](std::mt19937 base, std::mt19937& extra, bool second) {
+                               return RandomKeyTable(base, extra, second, KeyVersion::V1_26);
+                           }},
                     Family{"keys_v100", "key", "differences",
-                           [](std::mt19937& random) { return RandomKeyTable(random, KeyVersion::V1_00); }}),
+                           [](std::mt19937 base, std::mt19937& extra, bool second) {
+                               return RandomKeyTable(base, extra, second, KeyVersion::V1_00);
+                           }}),
     [](const testing::TestParamInfo<Family>& info) { return std::string(info.param.name); });
 
 }  // namespace
