@@ -33,6 +33,25 @@ def worst_case_key_table(path):
         f.write(bytes(data[:100000]))
 
 
+def profile_copies(work, count):
+    """`count` session profiles: copies of the bundled office profile, every
+    tenth with its own window width, so that --table --diff has rows."""
+    with open(os.path.join(EXAMPLES, "office.ses"), "rb") as f:
+        office = bytearray(f.read())
+    folder = os.path.join(work, f"profiles{count}")
+    os.makedirs(folder, exist_ok=True)
+    paths = []
+    for n in range(count):
+        data = bytearray(office)
+        if n % 10 == 9:
+            data[96:98] = (800 + n % 1000).to_bytes(2, "little")  # Window Width
+        path = os.path.join(folder, f"p{n:04d}.ses")
+        with open(path, "wb") as f:
+            f.write(data)
+        paths.append(path)
+    return paths
+
+
 def cases(work):
     found = []
     for name in sorted(os.listdir(EXAMPLES)) if os.path.isdir(EXAMPLES) else []:
@@ -46,6 +65,12 @@ def cases(work):
     worst = os.path.join(work, "worst.key")
     worst_case_key_table(worst)
     found.append(("worst case 100000-byte key table", [worst]))
+    # The table over many profiles, whole and as the drift from the first.
+    if os.path.exists(os.path.join(EXAMPLES, "office.ses")):
+        for count in (10, 100, 1000):
+            paths = profile_copies(work, count)
+            found.append((f"--table {count} profiles", ["--table"] + paths))
+            found.append((f"--table --diff {count} profiles", ["--table", "--diff"] + paths))
     return found
 
 
@@ -88,7 +113,7 @@ def main():
         rows = []
         for label, files in cases(work):
             tool_argv = [tool] + files
-            cat_argv = [cat] + files
+            cat_argv = [cat] + [f for f in files if not f.startswith("--")]
             mine, floor = paired_runs(os.path.abspath(args.runner), args.pairs, tool_argv, cat_argv, env)
             rows.append((label, mine[0], floor[0], mine[1], floor[1], mine[2], floor[2], callgrind(tool_argv, env)))
     print(f"{'case':<44} {'wall us':>8} {'cat us':>8} {'ratio':>6} {'cpu us':>7} {'cat us':>7} "

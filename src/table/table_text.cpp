@@ -4,6 +4,7 @@
 // its name and cell. Session rows stand under their sections' headers, as
 // in the listing.
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 #include "app/run_state.h"
@@ -92,10 +93,17 @@ void PrintSideBySide(const RunState& run, const Table& table, const std::vector<
 }
 
 void PrintBlocks(const RunState& run, const Table& table, const std::vector<int>& rows, std::string& scratch) {
-    int nameWidth = 0;
+    std::size_t nameWidth = 0;
+    for (const TableColumn& column : table.columns) nameWidth = std::max(nameWidth, std::strlen(column.name));
+    // Each file's line starts with its name padded to the longest, made
+    // once per file: a thousand files make hundreds of thousands of lines.
+    std::string prefixes;
+    std::vector<std::size_t> ends, nameEnds;
     for (const TableColumn& column : table.columns) {
-        int length = static_cast<int>(std::strlen(column.name));
-        if (length > nameWidth) nameWidth = length;
+        prefixes.append("    ").append(column.name);
+        nameEnds.push_back(prefixes.size());
+        prefixes.append(nameWidth - std::strlen(column.name) + kGap, ' ');
+        ends.push_back(prefixes.size());
     }
     int section = -1;
     for (int row : rows) {
@@ -103,12 +111,16 @@ void PrintBlocks(const RunState& run, const Table& table, const std::vector<int>
         char name[64];
         FormatRowName(table.kind->kind, row, name);
         std::fprintf(run.out, "%s\n", name);
+        std::size_t start = 0;
         for (int file = 0; file < table.FileCount(); ++file) {
             TextView cell = ShownText(table.Cell(file, row), scratch);
+            std::size_t end = ends[static_cast<std::size_t>(file)];
             // An absent cell leaves no blanks behind the name.
-            std::fprintf(run.out, "    %-*s%s%.*s\n", cell.length ? nameWidth : 0,
-                         table.columns[static_cast<std::size_t>(file)].name, cell.length ? "  " : "", cell.length,
-                         cell.data);
+            std::size_t stop = cell.length ? end : nameEnds[static_cast<std::size_t>(file)];
+            std::fwrite(prefixes.data() + start, 1, stop - start, run.out);
+            std::fwrite(cell.data, 1, static_cast<std::size_t>(cell.length), run.out);
+            std::fputc('\n', run.out);
+            start = end;
         }
     }
 }
