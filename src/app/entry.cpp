@@ -44,15 +44,15 @@ void StoreName(const char* name, char (&buffer)[256]) {
 }  // namespace
 
 // Opens, allocates, reads and closes, in the order of the Windows calls.
-LoadFailure LoadFileImage(const char* name, OwnedBlock& block) {
+LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* got) {
     if (std::strlen(name) > kNameRoom) return LoadFailure::NameTooLong;
     FileHandle handle;
     if (!OpenFileForRead(name, &handle)) return LoadFailure::Open;
-    block.reset(AllocateZeroedBlock(kImageSize));
+    if (!block) block.reset(AllocateZeroedBlock(kImageSize));
     LoadFailure failure = LoadFailure::None;
     if (!block) {
         failure = LoadFailure::Memory;
-    } else if (!ReadWholeFile(handle, block.get(), kImageSize)) {
+    } else if (!ReadWholeFile(handle, block.get(), kImageSize, got)) {
         failure = LoadFailure::Read;
     }
     CloseFile(handle);

@@ -23,9 +23,11 @@ const char* ExtensionOf(const char* name);
 bool SameExtension(const char* a, const char* b);
 
 // Loads a named file whole into a zero-filled block of kImageSize bytes.
-// On failure LastErrorCode() holds the reason (but for NameTooLong).
+// On failure LastErrorCode() holds the reason (but for NameTooLong). A
+// block already held is read into as it is: the caller has zeroed what
+// the last file filled, which `got` tells.
 enum class LoadFailure { None, NameTooLong, Open, Memory, Read };
-LoadFailure LoadFileImage(const char* name, OwnedBlock& block);
+LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* got = nullptr);
 // "Error opening file %s\nrc=%d msg=%s": the first file's open message, and
 // the message of any file whose block cannot be had.
 int RefuseWithSystemError(const RunState& run, const char* name, LoadFailure failure);

@@ -165,14 +165,18 @@ int LoadTable(const RunState& run, const char* const* names, int nameCount, Tabl
 
     if (int status = StartTable(run, *table.kind, table); status != kStatusOk) return status;
     table.columns.reserve(static_cast<std::size_t>(nameCount));
+    // One block serves every file: after each, the bytes it filled are
+    // zeroed again, so the next reads as zeros past its end.
+    OwnedBlock block;
     for (int file = 0; file < nameCount; ++file) {
-        OwnedBlock block;
-        if (LoadFailure failure = LoadFileImage(names[file], block); failure != LoadFailure::None) {
+        std::uint32_t got = 0;
+        if (LoadFailure failure = LoadFileImage(names[file], block, &got); failure != LoadFailure::None) {
             return RefuseWithSystemError(run, names[file], failure);
         }
         if (int status = AddTableFile(run, table, names[file], FileImage{block.get()}); status != kStatusOk) {
             return status;
         }
+        std::memset(block.get(), 0, got);
     }
     return kStatusOk;
 }

@@ -105,8 +105,12 @@ void PrintBlocks(const RunState& run, const Table& table, const std::vector<int>
         prefixes.append(nameWidth - std::strlen(column.name) + kGap, ' ');
         ends.push_back(prefixes.size());
     }
+    constexpr std::size_t kChunk = 1 << 16;
+    std::string lines;
     int section = -1;
     for (int row : rows) {
+        std::fwrite(lines.data(), 1, lines.size(), run.out);
+        lines.clear();
         if (!PrintSection(run, table, row, section)) std::fputc('\n', run.out);
         char name[64];
         FormatRowName(table.kind->kind, row, name);
@@ -117,12 +121,16 @@ void PrintBlocks(const RunState& run, const Table& table, const std::vector<int>
             std::size_t end = ends[static_cast<std::size_t>(file)];
             // An absent cell leaves no blanks behind the name.
             std::size_t stop = cell.length ? end : nameEnds[static_cast<std::size_t>(file)];
-            std::fwrite(prefixes.data() + start, 1, stop - start, run.out);
-            std::fwrite(cell.data, 1, static_cast<std::size_t>(cell.length), run.out);
-            std::fputc('\n', run.out);
+            // Lines are gathered and go out a chunk at a time.
+            lines.append(prefixes, start, stop - start).append(cell.data, static_cast<std::size_t>(cell.length)) += '\n';
             start = end;
+            if (lines.size() > kChunk) {
+                std::fwrite(lines.data(), 1, lines.size(), run.out);
+                lines.clear();
+            }
         }
     }
+    std::fwrite(lines.data(), 1, lines.size(), run.out);
 }
 
 }  // namespace
