@@ -248,6 +248,7 @@ TEST(Table, CsvReadsBackWithPythonsCsvModule) {
         "import csv, json, sys\n"
         "data = open(sys.argv[1], 'rb').read()\n"
         "assert data.count(b'\\n') == data.count(b'\\r\\n'), 'bare LF'\n"
+        "assert b'\\r\\r' not in data, 'CR CR LF'\n"
         "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8-sig')))\n"
         "print(json.dumps(rows))\n";
     sandbox.Write("check.py", Bytes(script.begin(), script.end()));
