@@ -25,7 +25,7 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const char* const*) { line.options.exitCode = true; }},
     {"--textconv", 0, "", "a listing without the line that names the file (for git diff)",
      [](CommandLine& line, const char* const*) { line.options.textconv = true; }},
-    {"--table", 0, "", "two or more files of one kind side by side, a column per file",
+    {"--table", 0, "", "files of one kind side by side, a column per file",
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Table; }},
     {"--diff", 0, "", "with --table: only the rows where the files differ",
      [](CommandLine& line, const char* const*) { line.options.diff = true; }},
