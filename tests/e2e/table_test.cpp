@@ -232,18 +232,11 @@ TEST(Table, JsonParsesWithOneCellPerFile) {
         "cells": ["3", null]})"));
 }
 
-// The CSV is read back by Python's csv module: a header of the row-naming
-// columns and the file names, the same number of fields on every row, and
-// texts with commas, quotes and bytes beyond ASCII intact.
-TEST(Table, CsvReadsBackWithPythonsCsvModule) {
-    Sandbox sandbox;
-    sandbox.Write("std, main.ses", Profile("Off\xE9" "ce, \"1\"", " mvs1"));
-    sandbox.Write("b.ses", Profile("Office", "mvs1"));
-    ToolRun run = sandbox.Run({"--table", "--csv", "std, main.ses", "b.ses"});
-    ASSERT_EQ(run.status, 0);
-    ASSERT_EQ(run.rawOut.substr(0, 3), "\xEF\xBB\xBF");
+// Reads a CSV output back with Python's csv module, after checking that
+// every line ends with CR LF (and no CR is doubled); returns its rows.
+nlohmann::json ReadCsv(const Sandbox& sandbox, const ToolRun& run) {
+    EXPECT_EQ(run.rawOut.substr(0, 3), "\xEF\xBB\xBF");
     sandbox.Write("table.csv", Bytes(run.rawOut.begin(), run.rawOut.end()));
-    // Prints the rows as JSON, after checking every row ends with CR LF.
     const std::string script =
         "import csv, json, sys\n"
         "data = open(sys.argv[1], 'rb').read()\n"
@@ -253,12 +246,24 @@ TEST(Table, CsvReadsBackWithPythonsCsvModule) {
         "print(json.dumps(rows))\n";
     sandbox.Write("check.py", Bytes(script.begin(), script.end()));
     FILE* reader = popen(("cd '" + sandbox.Folder() + "' && python3 check.py table.csv").c_str(), "r");
-    ASSERT_NE(reader, nullptr);
+    if (!reader) return nullptr;
     std::string printed;
     char buffer[4096];
     for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, reader)) > 0;) printed.append(buffer, got);
-    ASSERT_EQ(pclose(reader), 0) << printed;
-    nlohmann::json rows = nlohmann::json::parse(printed);
+    EXPECT_EQ(pclose(reader), 0) << printed;
+    return nlohmann::json::parse(printed, nullptr, false);
+}
+
+// The CSV is read back by Python's csv module: a header of the row-naming
+// columns and the file names, the same number of fields on every row, and
+// texts with commas, quotes and bytes beyond ASCII intact.
+TEST(Table, CsvReadsBackWithPythonsCsvModule) {
+    Sandbox sandbox;
+    sandbox.Write("std, main.ses", Profile("Off\xE9" "ce, \"1\"", " mvs1"));
+    sandbox.Write("b.ses", Profile("Office", "mvs1"));
+    ToolRun run = sandbox.Run({"--table", "--csv", "std, main.ses", "b.ses"});
+    ASSERT_EQ(run.status, 0);
+    nlohmann::json rows = ReadCsv(sandbox, run);
     ASSERT_EQ(rows.size(), 1u + 165);
     EXPECT_EQ(rows[0], nlohmann::json({"section", "setting", "std, main.ses", "b.ses"}));
     for (const nlohmann::json& row : rows) EXPECT_EQ(row.size(), 4u) << row;
@@ -270,6 +275,64 @@ TEST(Table, CsvReadsBackWithPythonsCsvModule) {
     };
     EXPECT_EQ(named("Session Name"), nlohmann::json({"General Options", "Session Name", "Off\u00e9ce, \"1\"", "Office"}));
     EXPECT_EQ(named("Last Used Host Name"), nlohmann::json({"General Options", "Last Used Host Name", " mvs1", "mvs1"}));
+}
+
+// Every kind in CSV and JSON: the same rows in both, named alike, one
+// cell per file, and the CSV's empty field where JSON has null.
+struct KindCase {
+    const char* extension;
+    Bytes first, second;
+    std::vector<std::string> csvHeader;  // the row-naming columns
+    std::vector<std::string> jsonNames;  // the members that name a row
+    std::size_t rows;
+};
+
+TEST(Table, EveryKindAgreesInCsvAndJson) {
+    using panels::PanelBuilder;
+    const std::vector<KindCase> cases = {
+        {"ses", Profile("Office", "mvs1"), Profile("Branch", "mvs1"), {"section", "setting"}, {"section", "label"}, 165},
+        {"key", KeyTableBuilder(KeyVersion::V1_00).Bind(3, Shift::Alt, Macro(0).WithI()).Macros({"a,\"b\""}).Build(),
+         KeyTableBuilder().Build(), {"number", "key", "shift"}, {"number", "name", "shift"}, 119 * 4},
+        {"bar", PanelBuilder::Toolbar().Add({.x = 5}).Separator().Build(), PanelBuilder::Toolbar().Add({}).Build(),
+         {"button", "field"}, {"button", "field"}, 2 * 6},
+        {"pad", PanelBuilder::Keypad().Add({.y = 5}).Build(), PanelBuilder::Keypad().Add({}).Add({}).Build(),
+         {"button", "field"}, {"button", "field"}, 2 * 7},
+    };
+    for (const KindCase& kind : cases) {
+        SCOPED_TRACE(kind.extension);
+        Sandbox sandbox;
+        const std::string a = std::string("a.") + kind.extension, b = std::string("b.") + kind.extension;
+        sandbox.Write(a, kind.first);
+        sandbox.Write(b, kind.second);
+        ToolRun csvRun = sandbox.Run({"--table", "--csv", a, b});
+        ToolRun jsonRun = sandbox.Run({"--table", "--json", a, b});
+        ASSERT_EQ(csvRun.status, 0);
+        ASSERT_EQ(jsonRun.status, 0);
+        nlohmann::json csv = ReadCsv(sandbox, csvRun);
+        nlohmann::json json = nlohmann::json::parse(jsonRun.out);
+        std::vector<std::string> header = kind.csvHeader;
+        header.push_back(a);
+        header.push_back(b);
+        ASSERT_EQ(csv[0], nlohmann::json(header));
+        ASSERT_EQ(csv.size(), 1 + kind.rows);
+        ASSERT_EQ(json["rows"].size(), kind.rows);
+        EXPECT_EQ(json["files"], nlohmann::json({a, b}));
+        for (std::size_t row = 0; row < kind.rows; ++row) {
+            const nlohmann::json& line = csv[row + 1];
+            const nlohmann::json& entry = json["rows"][row];
+            ASSERT_EQ(line.size(), header.size()) << line;
+            nlohmann::json named = nlohmann::json::array();
+            for (const std::string& member : kind.jsonNames) {
+                named.push_back(entry[member].is_number() ? nlohmann::json(entry[member].dump()) : entry[member]);
+            }
+            for (std::size_t i = 0; i < kind.jsonNames.size(); ++i) EXPECT_EQ(line[i], named[i]) << entry;
+            ASSERT_EQ(entry["cells"].size(), 2u);
+            for (std::size_t file = 0; file < 2; ++file) {
+                const nlohmann::json& cell = entry["cells"][file];
+                EXPECT_EQ(line[kind.jsonNames.size() + file], cell.is_null() ? nlohmann::json("") : cell) << entry;
+            }
+        }
+    }
 }
 
 }  // namespace
