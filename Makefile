@@ -25,7 +25,8 @@ dist: windows
 # Every listing and both comparisons, on the bundled examples (key.lst is
 # not installed here, so the key table, toolbar and keypad listings say so
 # and use the built-in function list).
-DEMO_RUNS := office.ses "office.ses branch.ses" office.key "office.key branch.key" legacy.key office.bar office.pad
+DEMO_RUNS := office.ses "office.ses branch.ses" office.key "office.key branch.key" legacy.key office.bar office.pad \
+             "--table --diff office.ses branch.ses" "--table --diff office.key branch.key legacy.key"
 
 demo: release
 	@cd examples && for run in $(DEMO_RUNS); do \

@@ -33,6 +33,25 @@ def worst_case_key_table(path):
         f.write(bytes(data[:100000]))
 
 
+def profile_copies(work, count):
+    """`count` session profiles: copies of the bundled office profile, every
+    tenth with its own window width, so that --table --diff has rows."""
+    with open(os.path.join(EXAMPLES, "office.ses"), "rb") as f:
+        office = bytearray(f.read())
+    folder = os.path.join(work, f"profiles{count}")
+    os.makedirs(folder, exist_ok=True)
+    paths = []
+    for n in range(count):
+        data = bytearray(office)
+        if n % 10 == 9:
+            data[96:98] = (800 + n % 1000).to_bytes(2, "little")  # Window Width
+        path = os.path.join(folder, f"p{n:04d}.ses")
+        with open(path, "wb") as f:
+            f.write(data)
+        paths.append(path)
+    return paths
+
+
 def cases(work):
     """(label, the tool's options, the files) of every case; cat reads the files."""
     found = []
@@ -51,6 +70,12 @@ def cases(work):
     worst = os.path.join(work, "worst.key")
     worst_case_key_table(worst)
     found.append(("worst case 100000-byte key table", [], [worst]))
+    # The table over many profiles, whole and as the drift from the first.
+    if os.path.exists(os.path.join(EXAMPLES, "office.ses")):
+        for count in (10, 100, 1000):
+            paths = profile_copies(work, count)
+            found.append((f"--table {count} profiles", ["--table"], paths))
+            found.append((f"--table --diff {count} profiles", ["--table", "--diff"], paths))
     return found
 
 

@@ -112,10 +112,14 @@ int main(int argc, char** argv) {
     Bytes office = FullSessionProfile().Build();
     Bytes branch = FullSessionProfile().Set("Window Width", 1280).Text("Session Name", "Branch").FindByte(0x05).Build();
     Seed("fuzz_compare", "session_pair", Input(kVersion | Choice(0), none, office, branch));
+    // The table: two files split evenly, as a comparison's are.
+    Seed("fuzz_table", "session_pair", Input(kVersion | Choice(0), none, office, branch));
+    
     Bytes keys = OfficeKeys(KeyVersion::V1_26).Build();
     Bytes otherKeys = KeyTableBuilder(KeyVersion::V1_26).Bind(37, Shift::Ctrl, Oper(6)).Bind(67, Shift::Ctrl, Macro(0))
                           .Macros({"branchon"}).Build();
     Seed("fuzz_compare", "key_pair", Input(kVersion | Choice(3), none, keys, otherKeys));
+    Seed("fuzz_table", "key_pair", Input(kVersion | Choice(1), none, keys, otherKeys));
     // The second file is the first from byte 20 on, with key 0 Normal made
     // a Macro cell.
     Bytes nearCopy(keys.begin() + 20, keys.end());

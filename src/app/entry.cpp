@@ -12,13 +12,14 @@ namespace {
 constexpr std::size_t kNameRoom = sizeof(RunState::firstName) - 1;
 constexpr std::size_t kExtensionRoom = sizeof(RunState::firstExtension) - 1;
 
-// The text after the last "." of a name, anywhere in it; empty without one.
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
 const char* ExtensionOf(const char* name) {
     const char* dot = std::strrchr(name, '.');
     return dot ? dot + 1 : "";
 }
-
-char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Extensions are compared in full after upper-casing, however long.
 bool SameExtension(const char* a, const char* b) {
@@ -27,6 +28,8 @@ bool SameExtension(const char* a, const char* b) {
     }
     return *a == *b;
 }
+
+namespace {
 
 // An extension too long for its buffer stays empty, so it is never taken
 // for a supported kind.
@@ -39,31 +42,30 @@ void StoreName(const char* name, char (&buffer)[256]) {
     if (std::strlen(name) <= kNameRoom) std::strcpy(buffer, name);
 }
 
-enum class LoadFailure { None, NameTooLong, Open, Memory, Read };
+}  // namespace
 
 // Opens, allocates, reads and closes, in the order of the Windows calls.
-// On failure LastErrorCode() holds the reason (but for NameTooLong).
-LoadFailure LoadFileImage(const char* name, OwnedBlock& block) {
+LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* got) {
     if (std::strlen(name) > kNameRoom) return LoadFailure::NameTooLong;
     FileHandle handle;
     if (!OpenFileForRead(name, &handle)) return LoadFailure::Open;
-    block.reset(AllocateZeroedBlock(kImageSize));
+    if (!block) block.reset(AllocateZeroedBlock(kImageSize));
     LoadFailure failure = LoadFailure::None;
     if (!block) {
         failure = LoadFailure::Memory;
-    } else if (!ReadWholeFile(handle, block.get(), kImageSize)) {
+    } else if (!ReadWholeFile(handle, block.get(), kImageSize, got)) {
         failure = LoadFailure::Read;
     }
     CloseFile(handle);
     return failure;
 }
 
-// "Error opening file %s\nrc=%d msg=%s": the first file's open message, and
-// the message of any file whose block cannot be had.
 int RefuseWithSystemError(const RunState& run, const char* name, LoadFailure failure) {
     int code = failure == LoadFailure::NameTooLong ? NameTooLongErrorCode() : LastErrorCode();
     return RefuseRun(run, "Error opening file %s\nrc=%d msg=%s", name, code, SystemErrorText(code));
 }
+
+namespace {
 
 // The listing or comparison of one or two named files, after the names,
 // extensions and loading checks, in the order that decides which message a
@@ -113,8 +115,13 @@ int RunWithOptions(int argc, const char* const* argv, RunState& run) {
             return kStatusOk;
         case RunMode::Check:
             return RunCheckReport(run, line.names, line.nameCount);
+        case RunMode::Table:
+            return PrintTable(run, line.names, line.nameCount);
         case RunMode::Report:
             break;
+    }
+    if (line.options.diff || line.options.format == OutputFormat::Csv) {
+        return RefuseRun(run, "rareduzuver: --diff and --csv go with --table (see rareduzuver --help)\n");
     }
     if (line.nameCount != 1 && line.nameCount != 2) {
         return RefuseRun(run, "rareduzuver: give one file to list or two to compare (see rareduzuver --help)\n");

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/run_state.h"
+#include "platform/platform.h"
 
 // Runs the tool on a command line (argv[0] is the program name), writing
 // everything to `out`, and returns the exit status. `functionList` tells
@@ -17,8 +18,25 @@ int DispatchReport(const RunState& run);
 
 void PrintUsage(std::FILE* out);
 
+// The text after the last "." of a name, anywhere in it; empty without one.
+const char* ExtensionOf(const char* name);
+bool SameExtension(const char* a, const char* b);
+
+// Loads a named file whole into a zero-filled block of kImageSize bytes.
+// On failure LastErrorCode() holds the reason (but for NameTooLong). A
+// block already held is read into as it is: the caller has zeroed what
+// the last file filled, which `got` tells.
+enum class LoadFailure { None, NameTooLong, Open, Memory, Read };
+LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* got = nullptr);
+// "Error opening file %s\nrc=%d msg=%s": the first file's open message, and
+// the message of any file whose block cannot be had.
+int RefuseWithSystemError(const RunState& run, const char* name, LoadFailure failure);
+
+// The table of many files of one kind (--table): src/table.
+int PrintTable(RunState& run, const char* const* names, int nameCount);
+
 // The options that may stand before the file names.
-enum class RunMode : std::uint8_t { Report, Help, Version, Check };
+enum class RunMode : std::uint8_t { Report, Help, Version, Check, Table };
 
 struct CommandLine {
     RunMode mode = RunMode::Report;

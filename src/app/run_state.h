@@ -15,6 +15,7 @@ struct RunOptions {
     OutputFormat format = OutputFormat::Text;
     bool exitCode = false;  // --exit-code: a comparison that printed differences ends with 1
     bool textconv = false;  // --textconv: a listing without the line that names the file
+    bool diff = false;      // --diff: a table shows only the rows whose files differ
 };
 
 struct RunState {

@@ -20,8 +20,9 @@ bool OpenFileForRead(const char* path, FileHandle* handle);
 bool OpenInstalledFile(const char* windowsPath, FileHandle* handle);
 
 // Reads up to `size` bytes from the start of the file into `buffer`.
-// Returns false when the read call itself fails (not for a short file).
-bool ReadWholeFile(FileHandle handle, void* buffer, std::uint32_t size);
+// Returns false when the read call itself fails (not for a short file);
+// `got`, when given, receives the count of bytes read.
+bool ReadWholeFile(FileHandle handle, void* buffer, std::uint32_t size, std::uint32_t* got = nullptr);
 
 void CloseFile(FileHandle handle);
 

@@ -66,13 +66,14 @@ bool OpenInstalledFile(const char* windowsPath, FileHandle* handle) {
     return OpenFileForRead(path.c_str(), handle);
 }
 
-bool ReadWholeFile(FileHandle handle, void* buffer, std::uint32_t size) {
+bool ReadWholeFile(FileHandle handle, void* buffer, std::uint32_t size, std::uint32_t* count) {
     // One read, as on Windows: a regular file gives all it holds, up to
     // `size`, at once.
     ssize_t got;
     do {
         got = read(DescriptorOf(handle), buffer, size);
     } while (got < 0 && errno == EINTR);
+    if (count) *count = got > 0 ? static_cast<std::uint32_t>(got) : 0;
     return got >= 0 || Fail(errno);
 }
 

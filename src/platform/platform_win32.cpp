@@ -4,6 +4,8 @@
 // ERROR_SHARING_VIOLATION), and so is a directory (code 5).
 #include "platform/platform.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <fcntl.h>
@@ -40,9 +42,10 @@ bool OpenFileForRead(const char* path, FileHandle* handle) {
 // The emulator's installation path is a Windows path already.
 bool OpenInstalledFile(const char* windowsPath, FileHandle* handle) { return OpenFileForRead(windowsPath, handle); }
 
-bool ReadWholeFile(FileHandle handle, void* buffer, std::uint32_t size) {
+bool ReadWholeFile(FileHandle handle, void* buffer, std::uint32_t size, std::uint32_t* count) {
     DWORD got = 0;
     if (!ReadFile(static_cast<HANDLE>(handle), buffer, size, &got, nullptr)) return Fail();
+    if (count) *count = got;
     return true;
 }
 

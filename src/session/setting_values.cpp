@@ -8,10 +8,43 @@
 
 namespace {
 
-// Takes what snprintf wrote into the value's text.
-void Formatted(ValueText& value, int length) {
-    value.length = length < 0 ? 0 : length < kMaxValueText ? length : kMaxValueText;
-}
+// Writes a value's text piece by piece, cut at kMaxValueText and ended by
+// a NUL, as snprintf into the value would. Written by hand: snprintf's
+// reading of its format was most of a profile's decoding time, which a
+// table of many profiles pays once per file.
+class ValueWriter {
+public:
+    explicit ValueWriter(ValueText& value) : value_(value) { value_.length = 0; }
+    ~ValueWriter() { value_.text[value_.length] = 0; }
+    ValueWriter(const ValueWriter&) = delete;
+    ValueWriter& operator=(const ValueWriter&) = delete;
+
+    ValueWriter& Text(const char* data, int length) {
+        for (int i = 0; i < length; ++i) Char(data[i]);
+        return *this;
+    }
+    ValueWriter& Text(const char* text) { return Text(text, static_cast<int>(std::strlen(text))); }
+    ValueWriter& Char(char c) {
+        if (value_.length < kMaxValueText) value_.text[value_.length++] = c;
+        return *this;
+    }
+    // In decimal, as "%d" writes it.
+    ValueWriter& Number(std::int32_t number) {
+        char digits[10];
+        int count = 0;
+        std::uint32_t magnitude = number < 0 ? 0u - static_cast<std::uint32_t>(number) : static_cast<std::uint32_t>(number);
+        do {
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (number < 0) Char('-');
+        while (count > 0) Char(digits[--count]);
+        return *this;
+    }
+
+private:
+    ValueText& value_;
+};
 
 void Copy(ValueText& value, const char* data, int length) {
     value.length = length < kMaxValueText ? length : kMaxValueText;
@@ -43,7 +76,7 @@ void RenderYesNo(const SessionEntry& setting, FileImage image, ValueText& value)
 }
 
 void RenderNumber(const SessionEntry& setting, FileImage image, ValueText& value) {
-    Formatted(value, std::snprintf(value.text, sizeof value.text, "%d", ReadNumber(image, setting.offset, setting.width, setting.mask)));
+    ValueWriter(value).Number(ReadNumber(image, setting.offset, setting.width, setting.mask));
 }
 
 // Item n of the list, counted from 0. A byte past the last item shows as
@@ -61,26 +94,35 @@ void RenderChoice(const SessionEntry& setting, FileImage image, ValueText& value
         if (!end) break;
         item = end + 1;
     }
-    Formatted(value, std::snprintf(value.text, sizeof value.text, "%d", wanted));
+    ValueWriter(value).Number(wanted);
 }
 
 void RenderPair(const SessionEntry& setting, FileImage image, ValueText& value) {
-    Formatted(value, std::snprintf(value.text, sizeof value.text, "%d,%d", ReadNumber(image, setting.offset, setting.width, setting.mask),
-           ReadNumber(image, setting.secondOffset, setting.width, setting.mask)));
+    ValueWriter(value)
+        .Number(ReadNumber(image, setting.offset, setting.width, setting.mask))
+        .Char(',')
+        .Number(ReadNumber(image, setting.secondOffset, setting.width, setting.mask));
 }
 
 void RenderColor(const SessionEntry& setting, FileImage image, ValueText& value) {
-    Formatted(value, std::snprintf(value.text, sizeof value.text, "%d,%d,%d", ReadU8(image, setting.offset + 2), ReadU8(image, setting.offset + 1),
-           ReadU8(image, setting.offset)));
+    ValueWriter(value)
+        .Number(ReadU8(image, setting.offset + 2))
+        .Char(',')
+        .Number(ReadU8(image, setting.offset + 1))
+        .Char(',')
+        .Number(ReadU8(image, setting.offset));
 }
 
 void RenderPrintSetup(const SessionEntry& setting, FileImage image, ValueText& value) {
     TextView name = ReadText(image, setting.offset + PrintSetup::name, PrintSetup::nameLimit);
-    int v[PrintSetup::valueCount];
-    for (int i = 0; i < PrintSetup::valueCount; ++i) v[i] = ReadU8(image, setting.offset + PrintSetup::values + i);
-    Formatted(value, std::snprintf(value.text, sizeof value.text, "'%.*s' orient=%d twoup=%d %d,%d,%d,%d %d,%d,%d,%d %d,%d,%d,%d %d,%d,%d,%d", name.length, name.data,
-           ReadU8(image, setting.offset + PrintSetup::orient), ReadU8(image, setting.offset + PrintSetup::twoup), v[0],
-           v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15]));
+    // "'name' orient=n twoup=n" and the sixteen values in four groups of four.
+    ValueWriter writer(value);
+    writer.Char('\'').Text(name.data, name.length).Text("' orient=");
+    writer.Number(ReadU8(image, setting.offset + PrintSetup::orient)).Text(" twoup=");
+    writer.Number(ReadU8(image, setting.offset + PrintSetup::twoup));
+    for (int i = 0; i < PrintSetup::valueCount; ++i) {
+        writer.Char(i % 4 == 0 ? ' ' : ',').Number(ReadU8(image, setting.offset + PrintSetup::values + i));
+    }
 }
 
 using Renderer = void (*)(const SessionEntry&, FileImage, ValueText&);

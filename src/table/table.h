@@ -1,0 +1,126 @@
+// The table of many files of one kind (--table): one row per setting (a
+// session profile), per key and shift state (a key table), or per button
+// field (a toolbar or keypad: its position and width, then its four shift
+// states); one cell per file, holding what that file's listing shows.
+//
+// Each file is loaded, decoded and rendered into its own column (one
+// allocation for its cells, one for their texts), and its block released
+// before the next one is read, so a run over a thousand files holds a
+// thousand small columns and never more than one file image.
+#pragma once
+
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "funclist/function_list.h"
+#include "image/file_image.h"
+#include "keys/binding.h"
+
+struct RunState;
+
+enum class TableKind : std::uint8_t { Session, Keys, Toolbar, Keypad };
+
+// The fields of a button, in row order: its position and width, then the
+// four shift states (Normal, Shift, Ctrl, Alt).
+inline constexpr const char* kToolbarFields[] = {"loc", "width", "Normal", "Shift", "Ctrl", "Alt"};
+inline constexpr const char* kKeypadFields[] = {"x", "y", "width", "Normal", "Shift", "Ctrl", "Alt"};
+inline constexpr int kToolbarRowsPerButton = static_cast<int>(std::size(kToolbarFields));
+inline constexpr int kKeypadRowsPerButton = static_cast<int>(std::size(kKeypadFields));
+static_assert(kToolbarRowsPerButton == 2 + 4 && kKeypadRowsPerButton == 3 + 4);
+
+struct TableKindInfo {
+    TableKind kind;
+    const char* extension;  // upper case, as the file names carry it in any case
+    const char* jsonKind;
+};
+inline constexpr TableKindInfo kTableKinds[] = {
+    {TableKind::Session, "SES", "session"},
+    {TableKind::Keys, "KEY", "keys"},
+    {TableKind::Toolbar, "BAR", "toolbar"},
+    {TableKind::Keypad, "PAD", "keypad"},
+};
+
+// One file's cell of one row. A setting is its shown text; a button's
+// position or width its number; a binding the binding itself, its function
+// text pointing into the function list or, for a macro, into the column's
+// own copy of the name, so that the file's image can go.
+struct TableCell {
+    enum class Form : std::uint8_t { Absent, Text, Number, Binding, Separator };
+    Form form = Form::Absent;
+    std::int32_t number = 0;
+    TextView text = {"", 0};
+    Binding binding = {};
+};
+
+struct TableColumn {
+    const char* name = nullptr;  // as given on the command line
+    int rowCount = 0;            // the rows this file has; later rows are absent
+    std::unique_ptr<TableCell[]> cells;
+    std::unique_ptr<char[]> text;  // the session texts or macro names the cells show
+};
+
+struct DecodedSession;
+struct KeyTable;
+struct Panel;
+
+// The decoders' working space, one of each per table, reused from file to file.
+struct TableDecoders {
+    TableDecoders();
+    ~TableDecoders();
+    std::unique_ptr<DecodedSession> session;
+    std::unique_ptr<KeyTable> keys;
+    std::unique_ptr<Panel> panel;
+};
+
+struct Table {
+    const TableKindInfo* kind = nullptr;
+    TableDecoders decoders;
+    int rowCount = 0;  // the most rows any file has
+    FunctionList functions;  // key tables, toolbars and keypads
+    std::vector<TableColumn> columns;
+
+    int FileCount() const { return static_cast<int>(columns.size()); }
+    const TableCell& Cell(int file, int row) const;
+    // True when every file shows the row alike: settings as SameValue
+    // judges them, bindings as ShownAlike (the two-file comparisons' rules),
+    // positions by their numbers; a row some files lack is alike only when
+    // all of them lack it.
+    bool RowAlike(int row) const;
+};
+
+// The cell as one line of text, in `scratch` (reused from cell to cell):
+// a setting's text, a number, "<Separator>", nothing for an absent cell,
+// and a binding as its type name, its function text (a macro's with
+// ".mac") and its flags where set: "Oper PrintScreen", "Macro logon.mac
+// [I,R]", "Char [R]". A type without a name shows as "(type 7)".
+TextView ShownText(const TableCell& cell, std::string& scratch);
+
+// How a row names itself, in the words of the kind's listing.
+struct RowName {
+    int number;          // the setting's section, the key number, the button number
+    const char* first;   // the section name, the key name, the field
+    const char* second;  // the setting's label, the shift state; nullptr for buttons
+};
+RowName NameRow(TableKind kind, int row);
+
+// Loads, checks and decodes every named file, in order; refuses the run
+// (and prints nothing else) at the first file that cannot be opened or is
+// not of a known version. Returns kStatusOk or the run's status.
+int LoadTable(const RunState& run, const char* const* names, int nameCount, Table& table);
+
+// The steps of LoadTable for files already in memory: the table of one
+// kind (loading the function list its bindings need), then each file's
+// version check and its column. Each returns kStatusOk or the run's status.
+int StartTable(const RunState& run, const TableKindInfo& kind, Table& table);
+int AddTableFile(const RunState& run, Table& table, const char* name, FileImage image);
+
+// The rows a report shows: every row, or with --diff those not alike.
+std::vector<int> ShownRows(const RunState& run, const Table& table);
+
+// The outputs: text (table_text.cpp), CSV (table_csv.cpp), JSON (table_json.cpp).
+void PrintTableText(const RunState& run, const Table& table, const std::vector<int>& rows);
+void WriteTableCsv(const RunState& run, const Table& table, const std::vector<int>& rows);
+void WriteTableJson(const RunState& run, const Table& table, const std::vector<int>& rows);

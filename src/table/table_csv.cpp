@@ -1,0 +1,39 @@
+// The table as CSV: a header row of the columns that name a row and the
+// file names, then one row per shown table row, one field per file (empty
+// where a file lacks the row).
+#include "app/run_state.h"
+#include "output/csv_writer.h"
+#include "table/table.h"
+
+void WriteTableCsv(const RunState& run, const Table& table, const std::vector<int>& rows) {
+    CsvWriter csv(run.out);
+    const TableKind kind = table.kind->kind;
+    switch (kind) {
+        case TableKind::Session:
+            csv.Field("section");
+            csv.Field("setting");
+            break;
+        case TableKind::Keys:
+            csv.Field("number");
+            csv.Field("key");
+            csv.Field("shift");
+            break;
+        case TableKind::Toolbar:
+        case TableKind::Keypad:
+            csv.Field("button");
+            csv.Field("field");
+            break;
+    }
+    for (const TableColumn& column : table.columns) csv.Field(column.name);
+    csv.EndRow();
+
+    std::string scratch;
+    for (int row : rows) {
+        RowName name = NameRow(kind, row);
+        if (kind != TableKind::Session) csv.Number(name.number);
+        csv.Field(name.first);
+        if (name.second) csv.Field(name.second);
+        for (int file = 0; file < table.FileCount(); ++file) csv.Field(ShownText(table.Cell(file, row), scratch));
+        csv.EndRow();
+    }
+}

@@ -1,0 +1,75 @@
+// The table as one JSON document: the files, then the shown rows, each
+// named as the kind's listing names it, with "alike" and one cell per
+// file (the shown text, or null where a file lacks the row).
+#include "app/run_state.h"
+#include "output/json_writer.h"
+#include "table/table.h"
+
+void WriteTableJson(const RunState& run, const Table& table, const std::vector<int>& rows) {
+    JsonWriter json(run.out);
+    json.BeginObject();
+    json.Key("schema");
+    json.Number(1);
+    json.Key("kind");
+    json.Text(table.kind->jsonKind);
+    json.Key("files");
+    json.BeginArray();
+    for (const TableColumn& column : table.columns) json.Text(column.name);
+    json.EndArray();
+    const TableKind kind = table.kind->kind;
+    if (kind != TableKind::Session) WriteFunctionListJson(json, table.functions);
+    json.Key("diff");
+    json.Bool(run.options.diff);
+    bool identical = true;
+    for (int row = 0; row < table.rowCount && identical; ++row) identical = table.RowAlike(row);
+    json.Key("identical");
+    json.Bool(identical);
+
+    json.Key("rows");
+    json.BeginArray();
+    std::string scratch;
+    for (int row : rows) {
+        RowName name = NameRow(kind, row);
+        json.BeginObject();
+        switch (kind) {
+            case TableKind::Session:
+                json.Key("section");
+                json.Text(name.first);
+                json.Key("label");
+                json.Text(name.second);
+                break;
+            case TableKind::Keys:
+                json.Key("number");
+                json.Number(name.number);
+                json.Key("name");
+                json.Text(name.first);
+                json.Key("shift");
+                json.Text(name.second);
+                break;
+            case TableKind::Toolbar:
+            case TableKind::Keypad:
+                json.Key("button");
+                json.Number(name.number);
+                json.Key("field");
+                json.Text(name.first);
+                break;
+        }
+        json.Key("alike");
+        json.Bool(table.RowAlike(row));
+        json.Key("cells");
+        json.BeginArray();
+        for (int file = 0; file < table.FileCount(); ++file) {
+            const TableCell& cell = table.Cell(file, row);
+            if (cell.form == TableCell::Form::Absent) {
+                json.Null();
+            } else {
+                json.Text(ShownText(cell, scratch));
+            }
+        }
+        json.EndArray();
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+    json.Finish();
+}
