@@ -21,6 +21,8 @@ struct OptionRow {
 constexpr OptionRow kOptions[] = {
     {"--json", 0, "", "the listing or comparison as one JSON document (schema 1)",
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Json; }},
+    {"--html", 0, "", "a key table, toolbar or keypad drawn as one printable HTML page",
+     [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Html; }},
     {"--exit-code", 0, "", "a comparison ends with status 1 when the files differ, 0 when identical",
      [](CommandLine& line, const char* const*) { line.options.exitCode = true; }},
     {"--textconv", 0, "", "a listing without the line that names the file (for git diff)",
