@@ -83,14 +83,18 @@ void WriteDifferingLine(HtmlWriter& html, int shift, const Binding& first, const
     const char* aFlags = sameLabel ? flags(first) : "";
     const char* bFlags = sameLabel ? flags(second) : "";
     int length = a.Length() + b.Length() + 1 + static_cast<int>(std::strlen(aFlags) + std::strlen(bFlags));
-    std::fprintf(html.Out(), "<span class=\"%s%s\" title=\"%s: %s ", kShiftClasses[shift],
-                 SizeClass(length, room, kBindingType), ShiftNames[shift], first.TypeName());
+    std::fprintf(html.Out(), "<span class=\"%s%s\" title=\"%s: ", kShiftClasses[shift],
+                 SizeClass(length, room, kBindingType), ShiftNames[shift]);
+    html.Text(first.TypeName());
+    html.Text(" ");
     if (a.unbound) {
         html.Text("(none)");
     } else {
         WriteLabelHtml(html, a);
     }
-    std::fprintf(html.Out(), "%s, then %s ", aFlags, second.TypeName());
+    std::fprintf(html.Out(), "%s, then ", aFlags);
+    html.Text(second.TypeName());
+    html.Text(" ");
     if (b.unbound) {
         html.Text("(none)");
     } else {
@@ -173,8 +177,9 @@ void WriteKeyboard(HtmlWriter& html, const FunctionList& list, const KeyTable& f
 }
 
 void WriteCellsHtml(HtmlWriter& html, const Binding& binding) {
-    std::fprintf(html.Out(), "<td>%s</td><td>%d</td><td>%d</td><td>", binding.TypeName(), binding.cell.iFlag,
-                 binding.cell.rFlag);
+    html.Markup("<td>");
+    html.Text(binding.TypeName());
+    std::fprintf(html.Out(), "</td><td>%d</td><td>%d</td><td>", binding.cell.iFlag, binding.cell.rFlag);
     html.Text(binding.function.text, binding.function.macro ? ".mac" : "");
     html.Markup("</td>");
 }
