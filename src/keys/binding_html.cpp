@@ -82,8 +82,10 @@ void WriteBindingLineHtml(HtmlWriter& html, int shift, const Binding& binding, d
     }
     std::fprintf(html.Out(), "%s%s\" title=\"%s: ", SizeClass(label.Length(), room, type), label.quiet ? " q" : "",
                  ShiftNames[shift]);
-    html.Text(binding.TypeName());
-    html.Text(" ");
+    if (*binding.TypeName() && !label.quiet) {
+        html.Text(binding.TypeName());
+        html.Text(" ");
+    }
     WriteLabelHtml(html, label);
     std::fprintf(html.Out(), "%s%s\">", binding.cell.iFlag ? " [I]" : "", binding.cell.rFlag ? " [R]" : "");
     WriteLabelHtml(html, label);
