@@ -107,5 +107,15 @@ int main(int argc, char** argv) {
     Bytes nearCopy(keys.begin() + 20, keys.end());
     nearCopy[24 - 20] = 0x08;
     Seed("fuzz_compare", "key_near_copy", Input(kVersion | kNearCopy | Choice(3), none, keys, nearCopy));
+
+    // Pages: a key table, a comparison, a toolbar and a keypad, named
+    // through a function list full of markup.
+    Bytes markupList = KeyListBuilder().Action({"<b>&\"'", "\x1b\x85\xe9"}).Edit({"</p>"}).Oper({"&amp;"}).Build();
+    Seed("fuzz_html", "keys", Input(kVersion | kList | kListMagic | Choice(0), markupList, keys));
+    Seed("fuzz_html", "key_pair", Input(kVersion | Choice(1), none, OfficeKeys(KeyVersion::V1_00),
+                                        KeyTableBuilder(KeyVersion::V1_00).Bind(1, Shift::Alt, Macro(0))
+                                            .Macros({"<logon>"}).Build()));
+    Seed("fuzz_html", "toolbar", Input(kVersion | kList | kListMagic | Choice(2), markupList, toolbar));
+    Seed("fuzz_html", "keypad", Input(kVersion | Choice(3), none, keypad));
     return 0;
 }
