@@ -209,6 +209,7 @@ def main():
     parser.add_argument('--case', choices=sorted(CASES))
     parser.add_argument('--pictures', help='draw the README pictures into this folder')
     arguments = parser.parse_args()
+    arguments.tool = os.path.abspath(arguments.tool)
     if not shutil.which('chromium'):
         print('SKIPPED: chromium is not installed (apt-get install chromium)')
         return 77

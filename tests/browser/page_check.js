@@ -36,8 +36,9 @@
     found.elements[element.localName] = (found.elements[element.localName] || 0) + 1;
   }
   found.bodyText = document.body.innerText;
-  found.width = Math.ceil(document.documentElement.scrollWidth);
-  found.height = Math.ceil(document.documentElement.scrollHeight);
+  // The size a picture of the page needs: the drawing and the text around it.
+  found.width = Math.ceil((pageBox ? pageBox.right : document.body.scrollWidth) + 16);
+  found.height = Math.ceil(document.body.getBoundingClientRect().bottom);
   const report = document.createElement('pre');
   report.id = 'page-check';
   report.textContent = JSON.stringify(found);
