@@ -39,7 +39,12 @@ public:
         at_ = kDoctype.size();
         bool sawRoot = false;
         while (at_ < page_.size()) {
-            if (!ValidByte()) return Where("a control byte or broken UTF-8");
+            std::size_t length = CharacterLength();
+            if (length == 0) return Where("a control byte or broken UTF-8");
+            if (length > 1) {
+                at_ += length;
+                continue;
+            }
             char c = page_[at_];
             if (c == '<') {
                 std::string fault = Tag(sawRoot);
@@ -59,20 +64,20 @@ public:
 private:
     std::string Where(const std::string& what) const { return what + " at byte " + std::to_string(at_); }
 
-    // Control bytes but line ends, and bytes above 0x7F that do not form
-    // the UTF-8 of a character, are faults; a valid sequence is passed.
-    bool ValidByte() {
+    // The length of the character at the current byte: 1 for ASCII, 2 or 3
+    // for the UTF-8 of a character; 0 for a control byte other than a line
+    // end, or broken UTF-8.
+    std::size_t CharacterLength() const {
         unsigned char c = static_cast<unsigned char>(page_[at_]);
-        if (c == '\n' || c == '\r') return true;
-        if (c < 0x20 || c == 0x7F) return false;
-        if (c < 0x80) return true;
-        int length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 0;
-        if (length == 0 || at_ + length > page_.size()) return false;
-        for (int i = 1; i < length; ++i) {
-            if ((static_cast<unsigned char>(page_[at_ + i]) & 0xC0) != 0x80) return false;
+        if (c == '\n' || c == '\r') return 1;
+        if (c < 0x20 || c == 0x7F) return 0;
+        if (c < 0x80) return 1;
+        std::size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 0;
+        if (length == 0 || at_ + length > page_.size()) return 0;
+        for (std::size_t i = 1; i < length; ++i) {
+            if ((static_cast<unsigned char>(page_[at_ + i]) & 0xC0) != 0x80) return 0;
         }
-        at_ += length;
-        return ValidByte() || at_ >= page_.size();
+        return length;
     }
 
     bool Reference() {
@@ -131,7 +136,12 @@ private:
         if (page_.compare(at_, 2, "=\"") != 0) return Where("an attribute without its quotes");
         at_ += 2;
         while (at_ < page_.size() && page_[at_] != '"') {
-            if (!ValidByte()) return Where("a control byte or broken UTF-8 in an attribute");
+            std::size_t length = CharacterLength();
+            if (length == 0) return Where("a control byte or broken UTF-8 in an attribute");
+            if (length > 1) {
+                at_ += length;
+                continue;
+            }
             char c = page_[at_];
             if (c == '<' || c == '>') return Where("a bare < or > in an attribute");
             if (c == '&') {
