@@ -76,8 +76,8 @@ struct KeyTableDifferences {
 };
 void CompareKeyTables(const KeyTable& first, const KeyTable& second, KeyTableDifferences& differences);
 
-// The outputs of the two key table reports: text (key_table_text.cpp),
-// JSON (key_table_json.cpp) and HTML (key_table_html.cpp). `names` are the file names as given.
+// The outputs of the two key table reports: text (key_table_text.cpp) and
+// JSON (key_table_json.cpp). `names` are the file names as given.
 struct RunState;
 void PrintKeyTableHeadingText(const RunState& run);
 void PrintKeyTableListingText(const RunState& run, const KeyTable& table);
@@ -86,6 +86,7 @@ void PrintKeyTableComparisonText(const RunState& run, const KeyTable& first, con
 void WriteKeyTableListingJson(const RunState& run, const FunctionList& list, const KeyTable& table);
 void WriteKeyTableComparisonJson(const RunState& run, const FunctionList& list, const KeyTable& first,
                                  const KeyTable& second, const KeyTableDifferences& differences);
+// The HTML pages (key_table_html.cpp).
 void WriteKeyTableListingHtml(const RunState& run, const FunctionList& list, const KeyTable& table);
 void WriteKeyTableComparisonHtml(const RunState& run, const FunctionList& list, const KeyTable& first,
                                  const KeyTable& second, const KeyTableDifferences& differences);

@@ -74,9 +74,9 @@ struct Panel {
 };
 void DecodePanel(const FunctionList& list, const PanelKind& kind, FileImage image, Panel& panel);
 
-// The outputs of the listing: text (panel_text.cpp), JSON (panel_json.cpp)
-// and HTML (panel_html.cpp).
+// The outputs of the listing: text (panel_text.cpp) and JSON (panel_json.cpp).
 struct RunState;
 void PrintPanelListingText(const RunState& run, const Panel& panel);
 void WritePanelListingJson(const RunState& run, const FunctionList& list, const Panel& panel);
+// The HTML page (panel_html.cpp).
 void WritePanelHtml(const RunState& run, const FunctionList& list, const Panel& panel);
