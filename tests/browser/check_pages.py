@@ -177,8 +177,19 @@ def check_case(name, tool, sources, out_folder):
             expect(differing == {'12', '67', '70', '95'}, 'keys marked as differing: %s' % differing)
             expect(len(tree.findall('.//table/tbody/tr')) == 4, 'the list of differences')
         else:
-            pages = pdf_pages(page_path, os.path.join(out_folder, name + '.pdf'))
-            expect(pages == 1, 'printed on %d pages' % pages)
+            # Chromium would shrink a page too wide for the sheet to fit it:
+            # the drawing itself must fit inside the 8 mm margins of the
+            # smaller sheet (Letter across, A4 down); on screen the body has
+            # 4 mm of padding around it that print leaves out.
+            expect(found['widthMm'] - 8 <= 279.4 - 16, 'the drawing is %.1f mm wide' % found['widthMm'])
+            expect(found['heightMm'] - 8 <= 210 - 16, 'the page is %.1f mm high' % found['heightMm'])
+            # Chromium prints on Letter; a copy that asks for A4 shows the other sheet.
+            a4_path = os.path.join(out_folder, name + '.a4.html')
+            with open(a4_path, 'wb') as out:
+                out.write(page.replace(b'@page{size:landscape;', b'@page{size:A4 landscape;', 1))
+            for sheet, path in (('Letter', page_path), ('A4', a4_path)):
+                pages = pdf_pages(path, os.path.join(out_folder, '%s.%s.pdf' % (name, sheet)))
+                expect(pages == 1, 'printed on %d %s pages' % (pages, sheet))
         screenshot(page_path, os.path.join(out_folder, name + '.png'), found['width'], found['height'])
         return found
 
@@ -220,8 +231,9 @@ def main():
         os.makedirs(arguments.out, exist_ok=True)
         sources = arguments.fixtures if arguments.case.startswith('markup') else arguments.examples
         found = check_case(arguments.case, arguments.tool, sources, arguments.out)
-        print('%s: %d keys, %d buttons drawn once each, nothing overflows; %d texts cut, each with its title' %
-              (arguments.case, len(found['keys']), len(found['buttons']), len(found['cut'])))
+        print('%s: %d keys, %d buttons drawn once each, nothing overflows; %d texts cut, each with its title; '
+              'page %.0f by %.0f mm' % (arguments.case, len(found['keys']), len(found['buttons']), len(found['cut']),
+                                        found['widthMm'], found['heightMm']))
         return 0
     except (Failure, subprocess.TimeoutExpired) as failure:
         print('FAILED %s: %s' % (arguments.case or 'pictures', failure))

@@ -39,6 +39,9 @@
   // The size a picture of the page needs: the drawing and the text around it.
   found.width = Math.ceil((pageBox ? pageBox.right : document.body.scrollWidth) + 16);
   found.height = Math.ceil(document.body.getBoundingClientRect().bottom);
+  // The same in millimetres (96 pixels to the inch), for the printed sheet.
+  found.widthMm = (pageBox ? pageBox.right : 0) * 25.4 / 96;
+  found.heightMm = document.body.getBoundingClientRect().bottom * 25.4 / 96;
   const report = document.createElement('pre');
   report.id = 'page-check';
   report.textContent = JSON.stringify(found);
