@@ -34,6 +34,12 @@ demo: release
 	  ../build/release/rareduzuver $$run; echo; \
 	done
 
+# The README's pictures of the office key table, keypad and toolbar
+# (docs/pictures), drawn by headless Chromium from the tool's own pages.
+.PHONY: pictures
+pictures: release
+	python3 tests/browser/check_pages.py --tool build/release/rareduzuver --examples examples --pictures docs/pictures
+
 # Wall time, CPU time and peak memory against cat of the same files, and
 # the instruction count where valgrind is installed.
 bench: release

@@ -165,5 +165,14 @@ int main(int argc, char** argv) {
     Seed("fuzz_check", "keypad_broken_walk",
          Input(kVersion | Choice(3), none,
                PanelBuilder::Keypad().Add({.normal = Macro(2)}).Add({.length = 0}).Count(5).Build()));
+    // Pages: a key table, a comparison, a toolbar and a keypad, named
+    // through a function list full of markup.
+    Bytes markupList = KeyListBuilder().Action({"<b>&\"'", "\x1b\x85\xe9"}).Edit({"</p>"}).Oper({"&amp;"}).Build();
+    Seed("fuzz_html", "keys", Input(kVersion | kList | kListMagic | Choice(0), markupList, keys));
+    Seed("fuzz_html", "key_pair", Input(kVersion | Choice(1), none, OfficeKeys(KeyVersion::V1_00).Build(),
+                                        KeyTableBuilder(KeyVersion::V1_00).Bind(1, Shift::Alt, Macro(0))
+                                            .Macros({"<logon>"}).Build()));
+    Seed("fuzz_html", "toolbar", Input(kVersion | kList | kListMagic | Choice(2), markupList, toolbar));
+    Seed("fuzz_html", "keypad", Input(kVersion | Choice(3), none, keypad));
     return 0;
 }

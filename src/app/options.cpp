@@ -21,6 +21,8 @@ struct OptionRow {
 constexpr OptionRow kOptions[] = {
     {"--json", 0, "", "the listing or comparison as one JSON document",
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Json; }},
+    {"--html", 0, "", "a key table, toolbar or keypad drawn as a printable page",
+     [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Html; }},
     {"--exit-code", 0, "", "a comparison ends with 1 when the files differ",
      [](CommandLine& line, const char* const*) { line.options.exitCode = true; }},
     {"--textconv", 0, "", "a listing without the line naming the file (git diff)",

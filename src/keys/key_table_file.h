@@ -86,3 +86,7 @@ void PrintKeyTableComparisonText(const RunState& run, const KeyTable& first, con
 void WriteKeyTableListingJson(const RunState& run, const FunctionList& list, const KeyTable& table);
 void WriteKeyTableComparisonJson(const RunState& run, const FunctionList& list, const KeyTable& first,
                                  const KeyTable& second, const KeyTableDifferences& differences);
+// The HTML pages (key_table_html.cpp).
+void WriteKeyTableListingHtml(const RunState& run, const FunctionList& list, const KeyTable& table);
+void WriteKeyTableComparisonHtml(const RunState& run, const FunctionList& list, const KeyTable& first,
+                                 const KeyTable& second, const KeyTableDifferences& differences);

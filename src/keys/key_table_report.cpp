@@ -8,7 +8,7 @@
 
 namespace {
 
-bool AsText(const RunState& run) { return run.options.format != OutputFormat::Json; }
+bool AsText(const RunState& run) { return run.options.format == OutputFormat::Text; }
 
 // The steps both reports open with. Returns the key count of the first
 // file's version, or 0 when the report ends with `status`.
@@ -36,6 +36,8 @@ int PrintKeyTableListing(const RunState& run) {
     DecodeKeyTable(list, run.first, keyCount, *table);
     if (AsText(run)) {
         PrintKeyTableListingText(run, *table);
+    } else if (run.options.format == OutputFormat::Html) {
+        WriteKeyTableListingHtml(run, list, *table);
     } else {
         WriteKeyTableListingJson(run, list, *table);
     }
@@ -58,6 +60,8 @@ int PrintKeyTableComparison(const RunState& run) {
     CompareKeyTables(*first, *second, *differences);
     if (AsText(run)) {
         PrintKeyTableComparisonText(run, *first, *second, *differences);
+    } else if (run.options.format == OutputFormat::Html) {
+        WriteKeyTableComparisonHtml(run, list, *first, *second, *differences);
     } else {
         WriteKeyTableComparisonJson(run, list, *first, *second, *differences);
     }

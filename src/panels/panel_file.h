@@ -78,3 +78,5 @@ void DecodePanel(const FunctionList& list, const PanelKind& kind, FileImage imag
 struct RunState;
 void PrintPanelListingText(const RunState& run, const Panel& panel);
 void WritePanelListingJson(const RunState& run, const FunctionList& list, const Panel& panel);
+// The HTML page (panel_html.cpp).
+void WritePanelHtml(const RunState& run, const FunctionList& list, const Panel& panel);

@@ -16,6 +16,8 @@ int PrintPanelListing(const RunState& run, const PanelKind& kind) {
     DecodePanel(functions, kind, run.first, *panel);
     if (run.options.format == OutputFormat::Json) {
         WritePanelListingJson(run, functions, *panel);
+    } else if (run.options.format == OutputFormat::Html) {
+        WritePanelHtml(run, functions, *panel);
     } else {
         PrintPanelListingText(run, *panel);
     }

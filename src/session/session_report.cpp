@@ -7,6 +7,9 @@
 #include "session/session_model.h"
 
 int PrintSessionReport(const RunState& run) {
+    if (run.options.format == OutputFormat::Html) {
+        return RefuseRun(run, "rareduzuver: --html draws key tables, toolbars and keypads, not session profiles\n");
+    }
     if (!HasVersionText(run.first, kSessionVersion)) return RefuseRun(run, "Error, Session file version not known");
     if (run.compareMode && !SameVersionText(run.first, run.second)) {
         return RefuseRun(run, "Error, Session files to compare are not at the same version\n");

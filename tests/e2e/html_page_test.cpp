@@ -1,0 +1,141 @@
+// The HTML pages of --html: whole pages compared with golden files in
+// tests/golden/html (the Windows executable must write the very same page),
+// and the runs --html refuses. How the pages look in a browser is checked
+// by tests/browser. RAREDUZUVER_WRITE_GOLDEN=1 rewrites the golden pages
+// from the tool's output; look at them in a browser before committing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "key_list_builder.h"
+#include "key_table_samples.h"
+#include "panel_builder.h"
+#include "session_builder.h"
+#include "tool_runner.h"
+
+namespace {
+
+void ExpectPage(const ToolRun& run, const std::string& golden, int status) {
+    const char* write = std::getenv("RAREDUZUVER_WRITE_GOLDEN");
+    if (write && std::string(write) == "1" && !TestingWindowsBuild()) {
+        std::ofstream(std::string(RAREDUZUVER_GOLDEN_DIR) + "/" + golden, std::ios::binary) << run.out;
+    }
+    ExpectRun(run, Golden(golden), status);
+}
+
+// A function list whose names would break a page written without escaping.
+Bytes MarkupKeyList() {
+    return KeyListBuilder()
+        .Action({"<b>Attention</b>", "Clear & \"Reset\"", "'Enter'"})
+        .Edit({"Tab\x1b\x7f", "caf\xe9 \x85"})
+        .Oper({"</div>", "&amp;"})
+        .Build();
+}
+
+// Two V1.00 tables that differ in each way a comparison shows: a function,
+// a flag alone, a macro's name behind the same number, a binding set where
+// the other file has none.
+KeyTableBuilder BeforeTable() {
+    return KeyTableBuilder(KeyVersion::V1_00)
+        .Bind(1, Shift::Normal, Action(1))
+        .Bind(2, Shift::Normal, Action(2))
+        .Bind(37, Shift::Normal, Edit(0))
+        .Bind(38, Shift::Ctrl, Macro(0))
+        .Bind(115, Shift::Alt, Char('<'))
+        .Macros({"<logon>"});
+}
+
+KeyTableBuilder AfterTable() {
+    return BeforeTable()
+        .Bind(1, Shift::Normal, Oper(1))
+        .Bind(2, Shift::Normal, Action(2).WithR())
+        .Bind(16, Shift::Shift, Edit(1))
+        .Macros({"logon&off"});
+}
+
+
+
+Bytes Keypad() {
+    return PanelBuilder::Keypad()
+        .Add({.x = 4, .y = 4, .width = 40, .normal = Action(2), .shift = Action(1), .alt = Macro(0)})
+        .Add({.x = 48, .y = 4, .width = 40, .normal = Action(0)})
+        .Separator({.x = 4, .y = 30, .width = 84})
+        .Add({.x = 4, .y = 34, .width = 84, .normal = Char('&'), .ctrl = OfType(15), .alt = OfType(7, 3)})
+        .Macros({"\"logon\""})
+        .Build();
+}
+
+Bytes Toolbar() {
+    return PanelBuilder::Toolbar()
+        .Add({.x = 0, .width = 24, .normal = Action(2), .shift = Edit(1)})
+        .Separator({.x = 26, .width = 8})
+        .Add({.x = 36, .width = 48, .normal = Macro(0), .ctrl = Oper(40)})
+        .Macros({"a_macro_name_too_long_for_its_button"})
+        .Build();
+}
+
+TEST(HtmlPage, KeyTableDrawnAsAKeyboard) {
+    Sandbox sandbox;
+    sandbox.Write("office.key", OfficeKeyTable(KeyVersion::V1_26).Build());
+    // No key.lst: no notice line before the page, the heading says so.
+    ExpectPage(sandbox.Run({"--html", "office.key"}), "html/office_keys.html", 0);
+}
+
+TEST(HtmlPage, ComparisonMarksTheKeysThatDifferAndListsTheRows) {
+    Sandbox sandbox;
+    sandbox.WriteKeyList(MarkupKeyList());
+    sandbox.Write("a.key", BeforeTable().Build());
+    sandbox.Write("b.key", AfterTable().Build());
+    ExpectPage(sandbox.Run({"--html", "a.key", "b.key"}), "html/compare_v100.html", 0);
+    ExpectPage(sandbox.Run({"--html", "--exit-code", "a.key", "b.key"}), "html/compare_v100.html", 1);
+    sandbox.Write("b.key", BeforeTable().Build());
+    ToolRun same = sandbox.Run({"--html", "--exit-code", "a.key", "b.key"});
+    EXPECT_EQ(same.status, 0);
+    EXPECT_NE(same.out.find("<p class=\"identical\">Files are identical</p>"), std::string::npos);
+}
+
+TEST(HtmlPage, KeypadAndToolbarDrawnAsTheyAppear) {
+    Sandbox sandbox;
+    sandbox.WriteKeyList(MarkupKeyList());
+    sandbox.Write("office.pad", Keypad());
+    sandbox.Write("office.bar", Toolbar());
+    ExpectPage(sandbox.Run({"--html", "office.pad"}), "html/keypad.html", 0);
+    ExpectPage(sandbox.Run({"--html", "office.bar"}), "html/toolbar.html", 0);
+}
+
+TEST(HtmlPage, RefusalsAreTheTextMessages) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string out;
+    };
+    const std::string noPicture =
+        "rareduzuver: --html draws key tables, toolbars and keypads, not session profiles\n";
+    const Case cases[] = {
+        {"a session profile", {"--html", "a.ses"}, noPicture},
+        {"two session profiles", {"--html", "a.ses", "b.ses"}, noPicture},
+        {"two toolbars", {"--html", "a.bar", "a.bar"}, "This function can only compare SES and KEY files\n"},
+        {"an unknown key table version", {"--html", "old.key"}, "Error, Keyfile version not known for old.key"},
+        {"a keypad named as a toolbar", {"--html", "pad.bar"}, "Error, Toolbar file version not known"},
+        {"two key table versions", {"--html", "a.key", "v101.key"},
+         "Error, Keyfiles to compare are not at the same version\n"},
+    };
+    Sandbox sandbox;
+    sandbox.Write("a.ses", SessionBuilder().Build());
+    sandbox.Write("b.ses", SessionBuilder().Build());
+    sandbox.Write("a.bar", Toolbar());
+    sandbox.Write("pad.bar", Keypad());
+    sandbox.Write("old.key", KeyTableBuilder().VersionText("Tarnu Keytable V1.25").Build());
+    sandbox.Write("a.key", KeyTableBuilder(KeyVersion::V1_26).Build());
+    sandbox.Write("v101.key", KeyTableBuilder(KeyVersion::V1_01).Build());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectRun(sandbox.Run(c.arguments), c.out, 8);
+    }
+    sandbox.WriteKeyList(KeyListBuilder().Magic("Tarnu Keylist V0.99").Build());
+    ExpectRun(sandbox.Run({"--html", "a.key"}), "Invalid KEY.LST key table\n", 8);
+}
+
+}  // namespace
