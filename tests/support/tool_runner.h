@@ -83,7 +83,7 @@ private:
 };
 
 // The words of a command line such as RAREDUZUVER_TOOL's: separated by
-// blanks, except that a part in single quotes keeps its blanks, as in
+// blanks, except that text in single quotes keeps its blanks, as in
 // "wine '/home/First Last/build/windows/rareduzuver.exe'".
 std::vector<std::string> CommandWords(const std::string& line);
 
