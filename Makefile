@@ -1,21 +1,34 @@
 # Thin front end over the CMake presets.
-.PHONY: all release windows dist demo bench fuzz test clean
+#
+#   WINDOWS=skip   make test leaves out the Windows suite (and does not ask
+#                  for the mingw-w64 compiler and Wine)
+#   WERROR=ON      compiler warnings are errors (CI)
+.PHONY: all release tool windows dist demo bench deps fuzz test test-release test-asan clean
 
-# The Windows suite needs the mingw-w64 cross compiler and Wine.
-WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1 && \
-                   command -v wine >/dev/null 2>&1 && command -v wineserver >/dev/null 2>&1 && echo yes)
-WINDOWS_SKIPPED := Windows suite SKIPPED: x86_64-w64-mingw32-g++ or wine is not installed \
-                   (apt-get install g++-mingw-w64-x86-64 wine wine64)
+CONFIGURE := -DRAREDUZUVER_WERROR=$(or $(WERROR),OFF)
+ifeq ($(WINDOWS),skip)
+  WINDOWS_SUITE := OFF
+  DEPS_OPTIONS := --without-windows
+else
+  WINDOWS_SUITE := ON
+endif
 
 all: release
 
+# The tool and its tests.
 release:
-	cmake --preset release
+	cmake --preset release $(CONFIGURE) -DRAREDUZUVER_BUILD_TESTS=ON
 	cmake --build --preset release
+
+# The tool alone, build/release/rareduzuver: cmake, Ninja and a C++
+# compiler are all it needs.
+tool:
+	cmake --preset release $(CONFIGURE) -DRAREDUZUVER_BUILD_TESTS=OFF
+	cmake --build --preset release --target rareduzuver
 
 # The Windows executable, build/windows/rareduzuver.exe.
 windows:
-	cmake --preset windows
+	cmake --preset windows $(CONFIGURE)
 	cmake --build --preset windows
 
 # The zip for users: the executable and the README, in build/windows/dist.
@@ -28,7 +41,7 @@ dist: windows
 DEMO_RUNS := office.ses "office.ses branch.ses" office.key "office.key branch.key" legacy.key office.bar office.pad \
              "--table --diff office.ses branch.ses" "--table --diff office.key branch.key legacy.key"
 
-demo: release
+demo: tool
 	@cd examples && for run in $(DEMO_RUNS); do \
 	  echo "================ rareduzuver $$run"; \
 	  ../build/release/rareduzuver $$run; echo; \
@@ -42,35 +55,42 @@ pictures: release
 
 # Wall time, CPU time and peak memory against cat of the same files, and
 # the instruction count where valgrind is installed.
-bench: release
+bench: tool
 	mkdir -p build/bench
 	$(CXX) -std=c++20 -O2 -static -o build/bench/pair_runner bench/pair_runner.cpp
 	python3 bench/bench.py build/release/rareduzuver build/bench/pair_runner --pairs $(or $(PAIRS),200)
 
-# The native suites (release, then debug-asan) and, where the tools are
-# installed, the Windows suite: the end-to-end tests once more against the
-# .exe under Wine, run by the release ctest as the tests "windows.*".
-test:
-ifeq ($(WINDOWS_TOOLS),yes)
-	$(MAKE) windows
-	cmake --preset release -DRAREDUZUVER_WINDOWS_SUITE=ON
-else
-	@echo "$(WINDOWS_SKIPPED)"
-	cmake --preset release -DRAREDUZUVER_WINDOWS_SUITE=OFF
+# What the tests need (scripts/install-deps): installed here when running
+# as root, else named with the command that installs it.
+deps:
+	@scripts/install-deps --test $(DEPS_OPTIONS)
+
+# The native suites (release, then debug-asan) and, unless WINDOWS=skip, the
+# Windows suite: the end-to-end tests once more against the .exe under
+# Wine, run by the release ctest as the tests "windows.*".
+test: test-release test-asan
+ifeq ($(WINDOWS),skip)
+	@echo "Windows suite SKIPPED (WINDOWS=skip)"
 endif
+
+test-release: deps
+ifneq ($(WINDOWS),skip)
+	$(MAKE) windows
+endif
+	cmake --preset release $(CONFIGURE) -DRAREDUZUVER_BUILD_TESTS=ON -DRAREDUZUVER_WINDOWS_SUITE=$(WINDOWS_SUITE)
 	cmake --build --preset release
 	ctest --preset release
-	cmake --preset debug-asan
+
+test-asan: deps
+	cmake --preset debug-asan $(CONFIGURE) -DRAREDUZUVER_BUILD_TESTS=ON
 	cmake --build --preset debug-asan
 	ctest --preset debug-asan
-ifneq ($(WINDOWS_TOOLS),yes)
-	@echo "$(WINDOWS_SKIPPED)"
-endif
 
 # A bounded fuzzing run of every target, FUZZ_SECONDS each (default 60), with
 # clang's libFuzzer and sanitizers.
 fuzz:
-	cmake --preset fuzz -DRAREDUZUVER_FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60)
+	@scripts/install-deps --test --without-windows
+	cmake --preset fuzz $(CONFIGURE) -DRAREDUZUVER_FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60)
 	cmake --build --preset fuzz
 	ctest --preset fuzz
 

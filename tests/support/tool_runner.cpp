@@ -21,13 +21,11 @@ namespace {
 
 // The one setting that says how the tool is started: the words of
 // RAREDUZUVER_TOOL when it is set (for example "wine /path/rareduzuver.exe"),
-// else the tool this build made.
+// else the tool this build made, whose path is one word whatever it holds.
 std::vector<std::string> ToolCommand() {
     const char* setting = std::getenv("RAREDUZUVER_TOOL");
-    std::istringstream words(setting && *setting ? setting : RAREDUZUVER_TOOL);
-    std::vector<std::string> command;
-    for (std::string word; words >> word;) command.push_back(word);
-    return command;
+    if (setting && *setting) return CommandWords(setting);
+    return {RAREDUZUVER_TOOL};
 }
 
 constexpr char kKeyListFolder[] = "drive_c/Program Files (x86)/Olverun/TarnuTN3270";
@@ -73,6 +71,30 @@ std::string WithoutCarriageReturns(const std::string& text) {
 }
 
 }  // namespace
+
+std::vector<std::string> CommandWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else if (line[i] == '\'') {
+            std::size_t end = line.find('\'', i + 1);
+            if (end == std::string::npos) throw std::runtime_error("unmatched quote in: " + line);
+            word.append(line, i + 1, end - i - 1);
+            inWord = true;
+            i = end;
+        } else {
+            word += line[i];
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
 
 bool TestingWindowsBuild() {
     const char* setting = std::getenv("RAREDUZUVER_WINDOWS");
@@ -231,11 +253,8 @@ HeldFile::HeldFile(const Sandbox& sandbox, const std::string& name) {
         reply_ = "RAREDUZUVER_HOLDER is not set";
         return;
     }
-    std::istringstream words(setting);
-    std::vector<std::string> command;
-    for (std::string word; words >> word;) command.push_back(word);
     int output = -1;
-    process_ = sandbox.Start(command, {name}, &input_, &output);
+    process_ = sandbox.Start(CommandWords(setting), {name}, &input_, &output);
     // Its first line says whether it holds the file.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMilliseconds);
     std::string text;

@@ -82,6 +82,11 @@ private:
     std::string reply_;
 };
 
+// The words of a command line such as RAREDUZUVER_TOOL's: separated by
+// blanks, except that text in single quotes keeps its blanks, as in
+// "wine '/home/First Last/build/windows/rareduzuver.exe'".
+std::vector<std::string> CommandWords(const std::string& line);
+
 // Whether the tool under test is the Windows executable (run through Wine).
 bool TestingWindowsBuild();
 

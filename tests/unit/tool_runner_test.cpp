@@ -1,33 +1,88 @@
 // The harness itself: a run ends when the tool ends, even while a process
 // the tool left behind (as Wine leaves its server and services) still holds
-// the tool's output pipes open.
+// the tool's output pipes open; and the command that starts the tool may
+// name paths with blanks.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/types.h>
+#include <vector>
 
+#include "named_cases.h"
 #include "tool_runner.h"
 
 namespace {
 
-TEST(ToolRunner, RunEndsWithTheToolNotWithTheProcessesItLeaves) {
-    if (TestingWindowsBuild()) GTEST_SKIP() << "runs a shell script as the tool";
-    Sandbox sandbox;
-    const std::string script = "sleep 5 &\necho out\nexit 3\n";
-    sandbox.Write("leaves_a_helper.sh", Bytes(script.begin(), script.end()));
+// Runs the tool as RAREDUZUVER_TOOL says, restoring the setting after.
+ToolRun RunWithToolSetting(const Sandbox& sandbox, const std::string& setting) {
     const char* previous = std::getenv("RAREDUZUVER_TOOL");
     std::string saved = previous ? previous : "";
-    setenv("RAREDUZUVER_TOOL", "/bin/sh leaves_a_helper.sh", 1);
-    auto start = std::chrono::steady_clock::now();
+    setenv("RAREDUZUVER_TOOL", setting.c_str(), 1);
     ToolRun run = sandbox.Run({});
-    auto took = std::chrono::steady_clock::now() - start;
     if (previous) {
         setenv("RAREDUZUVER_TOOL", saved.c_str(), 1);
     } else {
         unsetenv("RAREDUZUVER_TOOL");
     }
-    ExpectRun(run, "out\n", 3);
-    EXPECT_LT(took, std::chrono::seconds(3));
+    return run;
 }
+
+// Whether the process is there and not a zombie, from /proc/<pid>/stat.
+bool StillRunning(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::size_t state = text.rfind(") ");
+    return state != std::string::npos && state + 2 < text.size() && text[state + 2] != 'Z';
+}
+
+Bytes Script(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// The tool leaves a helper behind that keeps its output pipes open for ten
+// minutes: the run must be over while the helper still runs. No clock is
+// read; a harness that waited for the pipes to close would find the helper
+// gone.
+TEST(ToolRunner, RunEndsWithTheToolNotWithTheProcessesItLeaves) {
+    if (TestingWindowsBuild()) GTEST_SKIP() << "runs a shell script as the tool";
+    Sandbox sandbox;
+    sandbox.Write("leaves_a_helper.sh", Script("sleep 600 &\necho $! >helper.pid\necho out\nexit 3\n"));
+    ToolRun run = RunWithToolSetting(sandbox, "/bin/sh leaves_a_helper.sh");
+    pid_t helper = 0;
+    std::ifstream(sandbox.Folder() + "/helper.pid") >> helper;
+    ASSERT_GT(helper, 0);
+    const bool helperRunning = StillRunning(helper);
+    kill(helper, SIGKILL);
+    ExpectRun(run, "out\n", 3);
+    EXPECT_TRUE(helperRunning) << "the run lasted as long as the helper";
+}
+
+TEST(ToolRunner, QuotedPathKeepsItsBlanks) {
+    if (TestingWindowsBuild()) GTEST_SKIP() << "runs a shell script as the tool";
+    Sandbox sandbox;
+    sandbox.Write("folder with blanks/the tool.sh", Script("echo \"$#:$1\"\n"));
+    ExpectRun(RunWithToolSetting(sandbox, "/bin/sh 'folder with blanks/the tool.sh' 'one word'"), "1:one word\n", 0);
+}
+
+struct Split : NamedCase {
+    const char* line;
+    std::vector<std::string> words;
+};
+
+class CommandLines : public testing::TestWithParam<Split> {};
+
+TEST_P(CommandLines, SplitIntoWords) { EXPECT_EQ(CommandWords(GetParam().line), GetParam().words); }
+
+INSTANTIATE_TEST_SUITE_P(
+    ToolRunner, CommandLines,
+    testing::Values(Split{"one word", "/build/rareduzuver", {"/build/rareduzuver"}},
+                    Split{"blanks and tabs between words", "  wine \t /b/x.exe  ", {"wine", "/b/x.exe"}},
+                    Split{"quoted path", "wine '/home/First Last/x.exe'", {"wine", "/home/First Last/x.exe"}},
+                    Split{"quotes inside a word", "a'b c'd e", {"ab cd", "e"}},
+                    Split{"empty quotes are a word", "x '' y", {"x", "", "y"}},
+                    Split{"nothing", "   ", {}}),
+    CaseName());
 
 }  // namespace
