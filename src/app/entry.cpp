@@ -4,6 +4,7 @@
 #include "app/entry.h"
 
 #include <cstring>
+#include "edit/edit_runs.h"
 #include "platform/platform.h"
 
 namespace {
@@ -110,8 +111,15 @@ int RunWithOptions(int argc, const char* const* argv, RunState& run) {
         case RunMode::Version:
             std::fprintf(run.out, "rareduzuver %s\n", RAREDUZUVER_VERSION);
             return kStatusOk;
+        case RunMode::Get:
+            return RunGet(run, line.getPath, line.names, line.nameCount);
+        case RunMode::Set:
+            return RunSet(run, line.sets, line.names, line.nameCount);
         case RunMode::Report:
             break;
+    }
+    if (run.options.format == OutputFormat::Csv) {
+        return RefuseRun(run, "rareduzuver: --csv serves --get only (see rareduzuver --help)\n");
     }
     if (line.nameCount != 1 && line.nameCount != 2) {
         return RefuseRun(run, "rareduzuver: give one file to list or two to compare (see rareduzuver --help)\n");

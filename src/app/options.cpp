@@ -21,10 +21,26 @@ struct OptionRow {
 constexpr OptionRow kOptions[] = {
     {"--json", 0, "", "the listing or comparison as one JSON document (schema 1)",
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Json; }},
+    {"--csv", 0, "", "with --get: the values as CSV (RFC 4180, UTF-8)",
+     [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Csv; }},
     {"--exit-code", 0, "", "a comparison ends with status 1 when the files differ, 0 when identical",
      [](CommandLine& line, const char* const*) { line.options.exitCode = true; }},
     {"--textconv", 0, "", "a listing without the line that names the file (for git diff)",
      [](CommandLine& line, const char* const*) { line.options.textconv = true; }},
+    {"--get", 1, "PATH", "print the value at PATH of each file (see README: Reading and changing values)",
+     [](CommandLine& line, const char* const* arguments) {
+         line.mode = RunMode::Get;
+         line.getPath = arguments[0];
+     }},
+    {"--set", 2, "PATH VALUE", "give PATH the VALUE in each file (repeatable); prints what changed",
+     [](CommandLine& line, const char* const* arguments) {
+         line.mode = RunMode::Set;
+         line.sets.push_back({arguments[0], arguments[1]});
+     }},
+    {"--dry-run", 0, "", "with --set: show what would change and write nothing",
+     [](CommandLine& line, const char* const*) { line.options.dryRun = true; }},
+    {"--no-backup", 0, "", "with --set: keep no copy of the original as NAME.bak",
+     [](CommandLine& line, const char* const*) { line.options.noBackup = true; }},
     {"--help", 0, "", "this text (also -h and /?)",
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Help; }},
     {"--version", 0, "", "the tool's name and version",

@@ -15,6 +15,8 @@ struct RunOptions {
     OutputFormat format = OutputFormat::Text;
     bool exitCode = false;  // --exit-code: a comparison that printed differences ends with 1
     bool textconv = false;  // --textconv: a listing without the line that names the file
+    bool dryRun = false;    // --dry-run: --set shows its changes and writes nothing
+    bool noBackup = false;  // --no-backup: --set keeps no NAME.bak
 };
 
 struct RunState {
