@@ -5,6 +5,7 @@
 #include "edit/edit_field.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -381,18 +382,17 @@ std::string SetBinding(const EditContext& context, std::vector<std::uint8_t>& by
     FileImage image{bytes.data()};
     std::uint8_t first = ReadU8(image, place.offset);
     std::uint8_t oldIndex = ReadU8(image, place.offset + 1);
-    std::string refused;
-    int index = IndexFor(context, place.macros, type->type, rest, oldIndex, refused);
-    // Not a function as a whole: perhaps the flags, then the function.
+    // "I R FUNCTION" sets the flags; anything else is the function alone.
     bool flagsForm = rest.size() >= 3 && (rest[0] == '0' || rest[0] == '1') && rest[1] == ' ' &&
                      (rest[2] == '0' || rest[2] == '1') && (rest.size() == 3 || rest[3] == ' ');
-    if (!refused.empty() && flagsForm) {
-        std::string function = rest.size() > 3 ? rest.substr(4) : std::string();
-        refused.clear();
-        index = IndexFor(context, place.macros, type->type, function, oldIndex, refused);
+    std::string function = rest;
+    if (flagsForm) {
+        function = rest.size() > 3 ? rest.substr(4) : std::string();
         first = static_cast<std::uint8_t>((first & ~(kIFlagBit | kRFlagBit)) | (rest[0] == '1' ? kIFlagBit : 0) |
                                           (rest[2] == '1' ? kRFlagBit : 0));
     }
+    std::string refused;
+    int index = IndexFor(context, place.macros, type->type, function, oldIndex, refused);
     if (!refused.empty()) return refused;
     first = static_cast<std::uint8_t>((first & ~kTypeBits) | type->type << 1);
     Put8(bytes, place.offset, first);
@@ -424,11 +424,10 @@ std::string ShowField(const EditContext& context, FileImage image, const EditPat
     return {};
 }
 
-std::string SetField(const EditContext& context, std::vector<std::uint8_t>& bytes, const EditPath& path,
-                     const std::string& value, FieldSpans& spans) {
-    spans = {};
-    Place place;
-    if (std::string refused = Locate(context, FileImage{bytes.data()}, path, place); !refused.empty()) return refused;
+namespace {
+
+std::string WriteField(const EditContext& context, std::vector<std::uint8_t>& bytes, const EditPath& path,
+                       const Place& place, const std::string& value, FieldSpans& spans) {
     std::int64_t number;
     const char* text = value.c_str();
     switch (path.target) {
@@ -450,6 +449,51 @@ std::string SetField(const EditContext& context, std::vector<std::uint8_t>& byte
             PutNumber(bytes, place.offset, 4, number);
             AddSpan(spans, place.offset, 4);
             return {};
+    }
+    return {};
+}
+
+// What the record walk of a toolbar or keypad rests on: the count, the
+// macro list position and where each record starts.
+std::vector<std::int64_t> PanelLayout(const EditContext& context, FileImage image) {
+    auto panel = std::make_unique<Panel>();
+    DecodePanel(*context.functions, context.kind == FileKind::Toolbar ? kToolbar : kKeypad, image, *panel);
+    std::vector<std::int64_t> layout = {panel->count, ReadI16(image, kPanelMacroOffsetField)};
+    for (int number = 0; number < panel->count; ++number) layout.push_back(panel->buttons[number].start);
+    return layout;
+}
+
+bool IsPanel(FileKind kind) { return kind == FileKind::Toolbar || kind == FileKind::Keypad; }
+
+}  // namespace
+
+std::string SetField(const EditContext& context, std::vector<std::uint8_t>& bytes, const EditPath& path,
+                     const std::string& value, FieldSpans& spans) {
+    spans = {};
+    Place place;
+    if (std::string refused = Locate(context, FileImage{bytes.data()}, path, place); !refused.empty()) return refused;
+    std::vector<std::int64_t> layout;
+    if (IsPanel(context.kind)) layout = PanelLayout(context, FileImage{bytes.data()});
+    std::vector<std::uint8_t> kept(bytes.begin(), bytes.begin() + kImageSize);
+    if (std::string refused = WriteField(context, bytes, path, place, value, spans); !refused.empty()) return refused;
+    // In a damaged toolbar or keypad, records can overlap one another, the
+    // header or the macro names: a change there would move the records or
+    // rename the macro it binds, and the listing would not show the value.
+    if (IsPanel(context.kind)) {
+        FileImage image{bytes.data()};
+        Place after;
+        bool moved = PanelLayout(context, image) != layout || !Locate(context, image, path, after).empty();
+        BindingCell cell = ReadBindingCell(image, after.offset);
+        if (!moved && path.target == PathTarget::ButtonBinding && cell.type == kTypeMacro) {
+            TextView now = ReadText(image, after.macros.start[cell.index]);
+            TextView was = ReadText(FileImage{kept.data()}, place.macros.start[cell.index]);
+            moved = now.length != was.length || std::memcmp(now.data, was.data, static_cast<std::size_t>(now.length)) != 0;
+        }
+        if (moved) {
+            std::copy(kept.begin(), kept.end(), bytes.begin());
+            spans = {};
+            return "the file's records overlap there: this change would move or rename other values";
+        }
     }
     return {};
 }
