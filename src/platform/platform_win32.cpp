@@ -91,6 +91,14 @@ bool ReadEntireFile(const char* path, bool forUpdate, std::vector<std::uint8_t>&
     DWORD access = GENERIC_READ | (forUpdate ? GENERIC_WRITE : 0);
     HANDLE file = CreateFileA(path, access, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Fail();
+    // The attribute is checked as well, whatever the open allowed: a file
+    // marked read-only is never replaced.
+    DWORD attributes = GetFileAttributesA(path);
+    if (forUpdate && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        CloseHandle(file);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return Fail();
+    }
     bytes.clear();
     char buffer[65536];
     bool ok = true;

@@ -207,8 +207,9 @@ std::vector<std::string> SetArguments(const SetCase& c) {
     return arguments;
 }
 
-// What the comparison of the two files prints, headed with the names --set uses.
-std::string ExpectedChange(const SetCase& c, const std::string& beforeName) {
+// What the comparison of the two files prints, headed with the names --set
+// uses: the tool compares the two in `sandbox` as a.EXT and b.EXT.
+std::string ExpectedChange(const Sandbox& sandbox, const SetCase& c, const std::string& beforeName) {
     std::string notice = UsesFunctionList(c.file) && c.keyList.empty() ? kNoKeyList : "";
     if (!c.panelChanges.empty() || c.before == c.after) {
         if (Extension(c.file) == "bar" || Extension(c.file) == "pad") {
@@ -217,10 +218,8 @@ std::string ExpectedChange(const SetCase& c, const std::string& beforeName) {
                    (c.panelChanges.empty() ? "Files are identical\n" : c.panelChanges);
         }
     }
-    Sandbox comparison;
-    if (!c.keyList.empty()) comparison.WriteKeyList(c.keyList);
     std::string extension = Extension(c.file);
-    ToolRun run = ComparePair(comparison, extension, c.before, c.after);
+    ToolRun run = ComparePair(sandbox, extension, c.before, c.after);
     std::string heading = "a." + extension + " : b." + extension;
     std::string out = run.out;
     out.replace(out.find(heading), heading.size(), beforeName + " : " + c.file);
@@ -235,7 +234,7 @@ TEST(SetValues, OnlyTheFieldChangesAndTheListingShowsTheValue) {
         if (!c.keyList.empty()) sandbox.WriteKeyList(c.keyList);
         sandbox.Write(c.file, c.before);
         bool changes = c.before != c.after;
-        std::string expected = ExpectedChange(c, changes ? c.file + ".bak" : c.file);
+        std::string expected = ExpectedChange(sandbox, c, changes ? c.file + ".bak" : c.file);
         ExpectRun(sandbox.Run(SetArguments(c)), expected, 0);
         EXPECT_EQ(ReadBack(sandbox, c.file), c.after);
         // The original is kept beside the file, only when the file changed.
