@@ -130,11 +130,12 @@ int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char*
         std::string backupName = std::string(file.name) + ".bak";
         bool keepsBackup = backup && file.changed;
         if (file.changed && !run.options.dryRun) {
-            if (keepsBackup && !ReplaceFileAtomically(backupName.c_str(), file.before.data(), file.length)) {
+            if (keepsBackup &&
+                !ReplaceFileAtomically(backupName.c_str(), file.before.data(), file.length, file.name)) {
                 return RefuseWrite(run, files, nameCount, i, backupName.c_str());
             }
             if (file.after.size() < file.newLength) file.after.resize(file.newLength, 0);
-            if (!ReplaceFileAtomically(file.name, file.after.data(), file.newLength)) {
+            if (!ReplaceFileAtomically(file.name, file.after.data(), file.newLength, file.name)) {
                 return RefuseWrite(run, files, nameCount, i, file.name);
             }
         }

@@ -56,9 +56,10 @@ bool ReadEntireFile(const char* path, bool forUpdate, std::vector<std::uint8_t>&
 // Replaces the file `path` with `size` bytes in one step: they are written
 // to a new file in the same folder, flushed to the disk, and that file is
 // renamed over `path` (created when it does not exist). A crash leaves the
-// old file or the new one, never half of either. Returns false with
+// old file or the new one, never half of either. The new file takes the
+// permissions of `permissionsOf` (POSIX). Returns false with
 // LastErrorCode() set on failure; the new file is then removed.
-bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size_t size);
+bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size_t size, const char* permissionsOf);
 
 // Turns a command-line argument into the bytes of a text in the files'
 // single-byte encoding (ISO-8859-1). Returns false when a character has

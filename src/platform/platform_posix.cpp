@@ -154,14 +154,13 @@ bool ReadEntireFile(const char* path, bool forUpdate, std::vector<std::uint8_t>&
     return code == 0 || Fail(code);
 }
 
-bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size_t size) {
+bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size_t size, const char* permissionsOf) {
     std::string temporary = std::string(path) + ".XXXXXX";
     int fd = mkstemp(temporary.data());
     if (fd < 0) return Fail(errno);
-    // The new file takes the permissions of the one it replaces.
     struct stat status;
     int code = 0;
-    if (stat(path, &status) == 0 && fchmod(fd, status.st_mode & 07777) != 0) code = errno;
+    if (stat(permissionsOf, &status) == 0 && fchmod(fd, status.st_mode & 07777) != 0) code = errno;
     for (std::size_t done = 0; code == 0 && done < size;) {
         ssize_t wrote = write(fd, data + done, size - done);
         if (wrote < 0 && errno == EINTR) continue;
@@ -174,6 +173,14 @@ bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size
     if (code != 0) {
         unlink(temporary.c_str());
         return Fail(code);
+    }
+    // The rename itself reaches the disk with its folder.
+    std::string folder(path);
+    std::size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash + 1);
+    if (int directory = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); directory >= 0) {
+        fsync(directory);
+        close(directory);
     }
     return true;
 }

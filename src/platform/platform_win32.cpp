@@ -115,7 +115,9 @@ bool ReadEntireFile(const char* path, bool forUpdate, std::vector<std::uint8_t>&
     return ok;
 }
 
-bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size_t size) {
+// The new file's attributes are the system's defaults; `permissionsOf`
+// serves POSIX only.
+bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size_t size, const char*) {
     std::string folder(path);
     std::size_t slash = folder.find_last_of("\\/:");
     folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash + 1);

@@ -293,6 +293,19 @@ TEST(SetValues, NoBackupKeepsNoCopy) {
     EXPECT_EQ(ReadBack(sandbox, "office.ses"), Profile([](auto& p) { p.Set("Brightness", 1); }));
 }
 
+TEST(SetValues, TheFileAndItsBackupKeepItsPermissions) {
+    if (TestingWindowsBuild()) GTEST_SKIP() << "POSIX permissions";
+    namespace fs = std::filesystem;
+    Sandbox sandbox;
+    sandbox.Write("office.ses", FullSessionProfile().Build());
+    fs::path file = fs::path(sandbox.Folder()) / "office.ses";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(sandbox.Run({"--set", "Brightness", "1", "office.ses"}).status, 0);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(fs::path(sandbox.Folder()) / "office.ses.bak").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST(SetValues, AShortFileGrowsWithZerosUpToTheFieldOnlyWhenItChanges) {
     Sandbox sandbox;
     Bytes versionOnly = SessionBuilder().Build();
