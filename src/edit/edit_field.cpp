@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <memory>
 
@@ -47,17 +48,10 @@ void AddSpan(FieldSpans& spans, std::int64_t offset, std::int64_t size) {
 // advances `at` past it. False when there is none or it lies outside
 // low..high.
 bool ReadNumber(const char*& at, std::int64_t low, std::int64_t high, std::int64_t& value) {
-    const char* p = at;
-    bool negative = *p == '-' && low < 0;
-    if (negative) ++p;
-    if (*p < '0' || *p > '9') return false;
-    value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        value = value * 10 + (*p - '0');
-        if (value > 0xFFFFFFFFLL) return false;
-    }
-    if (negative) value = -value;
-    at = p;
+    if (*at == '-' && low >= 0) return false;
+    auto [end, error] = std::from_chars(at, at + std::strlen(at), value);
+    if (error != std::errc()) return false;
+    at = end;
     return value >= low && value <= high;
 }
 

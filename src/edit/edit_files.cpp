@@ -49,7 +49,7 @@ int LoadEditedFile(const RunState& run, const FunctionList* functions, bool forU
     if (const char* refused = VersionRefusal(file)) {
         return RefuseRun(run, "rareduzuver: %s: %s\n%s", file.name, refused, afterRefusal);
     }
-    file.after = file.before;
+    if (forUpdate) file.after = file.before;
     return kStatusOk;
 }
 

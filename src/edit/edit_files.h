@@ -15,7 +15,7 @@ struct EditedFile {
     // All the file's bytes as read, then zeros up to kImageSize at least, so
     // that the image readers see the file as every listing does.
     std::vector<std::uint8_t> before;
-    std::vector<std::uint8_t> after;  // `before` with the changes made
+    std::vector<std::uint8_t> after;  // for update: `before` with the changes made
     std::size_t length = 0;           // the file's length as read
     std::size_t newLength = 0;        // its length once changed: fields past its end extend it
     bool changed = false;

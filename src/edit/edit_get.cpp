@@ -47,7 +47,6 @@ int RunGet(const RunState& run, const char* path, const char* const* names, int 
         rows.rows.push_back({file.name, std::move(value)});
         // The value is all this run needs of the file.
         file.before = {};
-        file.after = {};
     }
     switch (run.options.format) {
         case OutputFormat::Json: WriteGetJson(run, rows); break;

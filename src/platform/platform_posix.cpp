@@ -187,7 +187,9 @@ bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size
 
 // Arguments arrive in UTF-8: each character up to U+00FF is the byte of
 // the same number, the way the JSON output shows file bytes; anything else
-// (a wider character, or bytes that are not UTF-8) has no byte.
+// (a wider character, or bytes that are not UTF-8) has no byte. Decoded by
+// hand: two byte patterns, where iconv would bring the C library's locale
+// data into the static executable.
 bool ArgumentToFileText(const char* argument, std::string& bytes) {
     bytes.clear();
     for (const auto* p = reinterpret_cast<const unsigned char*>(argument); *p;) {

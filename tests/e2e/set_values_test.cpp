@@ -454,6 +454,12 @@ std::vector<Refusal> Refusals() {
          {"--set", "01:width", "1", "a.bar"},
          listed("a.bar: 01:width: the button's record lies outside the first 100000 bytes, the only ones the "
                  "tool reads")},
+        // Record 1 starts 2 bytes after record 0: its length field is
+        // record 0's Normal cell, and the walk would move with it.
+        {"a change that would move the records",
+         {{"a.bar", panels::PanelBuilder::Toolbar().Add({.length = 2}).Add({}).Add({}).Build()}},
+         {"--set", "00:Normal", "Char A", "a.bar"},
+         listed("a.bar: 00:Normal: the file's records overlap there: this change would move or rename other values")},
         {"two buttons on one record, given different values",
          {{"a.bar", panels::PanelBuilder::Toolbar().Add({.length = 0}).Add({}).Build()}},
          {"--set", "00:width", "1", "--set", "01:width", "2", "a.bar"},
