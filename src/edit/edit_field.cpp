@@ -4,9 +4,9 @@
 // rest of their room zeroed) and nothing else.
 #include "edit/edit_field.h"
 
-#include <cstdio>
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -23,10 +23,6 @@ constexpr std::int64_t kButtonXField = 2;
 constexpr std::int64_t kButtonYField = 4;
 constexpr std::int64_t kButtonWidthField = 20;
 constexpr std::int64_t kButtonFieldsEnd = 24;
-
-// The entries of a function table that a binding can name by its index byte.
-constexpr std::int64_t kFunctionEntrySize = 160;
-constexpr std::int64_t kFunctionTableSizes = 26;  // three signed 16-bit byte sizes: Action, Edit, Oper
 
 void Put8(std::vector<std::uint8_t>& bytes, std::int64_t offset, std::int64_t value) {
     bytes[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value);
@@ -99,7 +95,8 @@ int ChoiceNumber(const char* choices, const std::string& value) {
 // A text and its NUL in `room` bytes, the rest of the room zeroed.
 void PutText(std::vector<std::uint8_t>& bytes, std::int64_t offset, std::int64_t room, const std::string& text) {
     for (std::int64_t i = 0; i < room; ++i) {
-        Put8(bytes, offset + i, i < static_cast<std::int64_t>(text.size()) ? static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]) : 0);
+        bool inText = i < static_cast<std::int64_t>(text.size());
+        Put8(bytes, offset + i, inText ? static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]) : 0);
     }
 }
 
@@ -279,25 +276,6 @@ void ShowBinding(const Binding& binding, std::string& shown) {
     if (function.macro) shown += ".mac";
 }
 
-// The index of the entry of `type`'s table named `name`: the first of the
-// same spelling, else the first that differs only in letter case; -1.
-int FunctionIndex(const FunctionList& list, int type, const std::string& name) {
-    std::int64_t start = type == kTypeAction ? list.actionStart : type == kTypeEdit ? list.editStart : list.operStart;
-    std::int64_t size = ReadI16(list.image, kFunctionTableSizes + 2 * (type == kTypeOper ? 2 : type));
-    std::int64_t count = size > 0 ? size / kFunctionEntrySize : 0;
-    if (count > 256) count = 256;
-    for (int caseless = 0; caseless < 2; ++caseless) {
-        for (int index = 0; index < count; ++index) {
-            TextView entry = ReadText(list.image, start + kFunctionEntrySize * index + 2);
-            if (static_cast<std::size_t>(entry.length) != name.size() || name.empty()) continue;
-            bool same = caseless ? SameWords(entry.data, name.c_str(), name.size())
-                                 : std::memcmp(entry.data, name.data(), name.size()) == 0;
-            if (same) return index;
-        }
-    }
-    return -1;
-}
-
 // The number of the first macro named `name`, -1 when the file holds none.
 int MacroIndex(const MacroNames& macros, const std::string& name) {
     if (name.empty()) return -1;
@@ -350,7 +328,7 @@ int IndexFor(const EditContext& context, const MacroNames& macros, std::uint8_t 
             if (!function.empty()) refused = "a <Shift> binding names no function";
             return oldIndex;  // never shown: it stays as it is
         default: {
-            int index = FunctionIndex(*context.functions, type, function);
+            int index = FindFunctionIndex(*context.functions, type, function.data(), function.size());
             if (index < 0) {
                 refused = std::string("the function list in use (") +
                           (context.functions->builtIn ? "the built-in list" : "key.lst") + ") has no " +
