@@ -119,9 +119,6 @@ int RunWithOptions(int argc, const char* const* argv, RunState& run) {
         case RunMode::Report:
             break;
     }
-    if (run.options.format == OutputFormat::Csv) {
-        return RefuseRun(run, "rareduzuver: --csv serves --get only (see rareduzuver --help)\n");
-    }
     if (line.nameCount != 1 && line.nameCount != 2) {
         return RefuseRun(run, "rareduzuver: give one file to list or two to compare (see rareduzuver --help)\n");
     }

@@ -14,6 +14,9 @@ int CheckEditOptions(const RunState& run, const CommandLine& line) {
     if (line.mode != RunMode::Set && (line.options.dryRun || line.options.noBackup)) {
         return RefuseRun(run, "rareduzuver: --dry-run and --no-backup go with --set (see rareduzuver --help)\n");
     }
+    if (line.mode == RunMode::Report && line.options.format == OutputFormat::Csv) {
+        return RefuseRun(run, "rareduzuver: --csv serves --get only (see rareduzuver --help)\n");
+    }
     return kStatusOk;
 }
 

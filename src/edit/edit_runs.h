@@ -6,7 +6,8 @@
 
 #include "app/entry.h"
 
-// Refuses options of --get and --set used without them or together.
+// Refuses the options of --get and --set (--csv, --dry-run, --no-backup)
+// used without them, and --get with --set.
 // Returns kStatusOk, or kStatusError after the refusal.
 int CheckEditOptions(const RunState& run, const CommandLine& line);
 
