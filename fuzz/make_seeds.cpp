@@ -17,9 +17,9 @@ namespace {
 std::filesystem::path outputFolder;
 
 Bytes Input(std::uint8_t options, const Bytes& keyList, const Bytes& first, const Bytes& second = {}) {
-    Bytes input = {options, static_cast<std::uint8_t>(keyList.size() & 0xFF),
-                   static_cast<std::uint8_t>(keyList.size() >> 8)};
-    input.insert(input.end(), keyList.begin(), keyList.end());
+    Bytes input = keyList;
+    input.insert(input.begin(), {options, static_cast<std::uint8_t>(keyList.size() & 0xFF),
+                                 static_cast<std::uint8_t>(keyList.size() >> 8)});
     if (second.empty()) {
         input.insert(input.end(), first.begin(), first.end());
         return input;
@@ -174,5 +174,17 @@ int main(int argc, char** argv) {
                                             .Macros({"<logon>"}).Build()));
     Seed("fuzz_html", "toolbar", Input(kVersion | kList | kListMagic | Choice(2), markupList, toolbar));
     Seed("fuzz_html", "keypad", Input(kVersion | Choice(3), none, keypad));
+    // fuzz_edit: a file of each kind (bits 4-5) and eight bytes more that
+    // choose the path and the value.
+    const Bytes editFiles[] = {office, keys, toolbar, keypad};
+    for (int kind = 0; kind < 4; ++kind) {
+        for (std::uint8_t draw = 0; draw < 8; ++draw) {
+            Bytes file = editFiles[kind];
+            for (int i = 0; i < 8; ++i) file.push_back(static_cast<std::uint8_t>(draw * 37 + i));
+            // Odd draws hand the key list in; even ones leave it unread.
+            auto options = static_cast<std::uint8_t>(kVersion | Choice(kind) | (draw % 2 ? kList | kListMagic : 0));
+            Seed("fuzz_edit", "kind" + std::to_string(kind) + "_" + std::to_string(draw), Input(options, keyList, file));
+        }
+    }
     return 0;
 }

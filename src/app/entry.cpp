@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include "check/check_report.h"
+#include "edit/edit_runs.h"
 #include "platform/platform.h"
 
 namespace {
@@ -106,6 +107,7 @@ int RunWithOptions(int argc, const char* const* argv, RunState& run) {
     CommandLine line;
     if (int status = ParseOptions(argc, argv, run.out, line); status != kStatusOk) return status;
     run.options = line.options;
+    if (int status = CheckEditOptions(run, line); status != kStatusOk) return status;
     switch (line.mode) {
         case RunMode::Help:
             PrintHelp(run.out);
@@ -117,11 +119,15 @@ int RunWithOptions(int argc, const char* const* argv, RunState& run) {
             return RunCheckReport(run, line.names, line.nameCount);
         case RunMode::Table:
             return PrintTable(run, line.names, line.nameCount);
+        case RunMode::Get:
+            return RunGet(run, line.getPath, line.names, line.nameCount);
+        case RunMode::Set:
+            return RunSet(run, line.sets, line.names, line.nameCount);
         case RunMode::Report:
             break;
     }
     if (line.options.diff || line.options.format == OutputFormat::Csv) {
-        return RefuseRun(run, "rareduzuver: --diff and --csv go with --table (see rareduzuver --help)\n");
+        return RefuseRun(run, "rareduzuver: --diff goes with --table, --csv with --table or --get (see rareduzuver --help)\n");
     }
     if (line.nameCount != 1 && line.nameCount != 2) {
         return RefuseRun(run, "rareduzuver: give one file to list or two to compare (see rareduzuver --help)\n");

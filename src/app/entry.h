@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "app/run_state.h"
 #include "platform/platform.h"
@@ -36,11 +37,19 @@ int RefuseWithSystemError(const RunState& run, const char* name, LoadFailure fai
 int PrintTable(RunState& run, const char* const* names, int nameCount);
 
 // The options that may stand before the file names.
-enum class RunMode : std::uint8_t { Report, Help, Version, Check, Table };
+enum class RunMode : std::uint8_t { Report, Help, Version, Check, Table, Get, Set };
+
+// One --set: a path and the value it is given, as typed.
+struct SetRequest {
+    const char* path;
+    const char* value;
+};
 
 struct CommandLine {
     RunMode mode = RunMode::Report;
     RunOptions options;
+    const char* getPath = nullptr;   // --get
+    std::vector<SetRequest> sets;    // --set, in command-line order
     const char* const* names = nullptr;  // the words after the options
     int nameCount = 0;
 };

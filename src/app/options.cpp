@@ -33,8 +33,22 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Table; }},
     {"--diff", 0, "", "with --table: only the rows where the files differ",
      [](CommandLine& line, const char* const*) { line.options.diff = true; }},
-    {"--csv", 0, "", "with --table: the table as CSV, for spreadsheets",
+    {"--csv", 0, "", "with --table or --get: CSV (RFC 4180, UTF-8), for spreadsheets",
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Csv; }},
+    {"--get", 1, "PATH", "print the value at PATH of each file (see README: Reading and changing values)",
+     [](CommandLine& line, const char* const* arguments) {
+         line.mode = RunMode::Get;
+         line.getPath = arguments[0];
+     }},
+    {"--set", 2, "PATH VALUE", "give PATH the VALUE in each file (repeatable); prints what changed",
+     [](CommandLine& line, const char* const* arguments) {
+         line.mode = RunMode::Set;
+         line.sets.push_back({arguments[0], arguments[1]});
+     }},
+    {"--dry-run", 0, "", "with --set: show what would change and write nothing",
+     [](CommandLine& line, const char* const*) { line.options.dryRun = true; }},
+    {"--no-backup", 0, "", "with --set: keep no copy of the original as NAME.bak",
+     [](CommandLine& line, const char* const*) { line.options.noBackup = true; }},
     {"--help", 0, "", "this text (also -h and /?)",
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Help; }},
     {"--version", 0, "", "the tool's name and version",

@@ -16,6 +16,8 @@ struct RunOptions {
     bool exitCode = false;  // --exit-code: a comparison that printed differences ends with 1
     bool textconv = false;  // --textconv: a listing without the line that names the file
     bool diff = false;      // --diff: a table shows only the rows whose files differ
+    bool dryRun = false;    // --dry-run: --set shows its changes and writes nothing
+    bool noBackup = false;  // --no-backup: --set keeps no NAME.bak
 };
 
 struct RunState {

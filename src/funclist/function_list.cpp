@@ -3,6 +3,7 @@
 // that lands outside the block reads as zeros, an empty name.
 #include "funclist/function_list.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -102,4 +103,35 @@ FunctionText LookupFunctionName(const FunctionList& list, std::uint8_t type, std
         default:
             return {{"", 0}, false};
     }
+}
+
+namespace {
+
+bool SameLetters(const char* a, const char* b, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int FindFunctionIndex(const FunctionList& list, std::uint8_t type, const char* name, std::size_t length) {
+    std::int64_t start = type == kTypeAction ? list.actionStart : type == kTypeEdit ? list.editStart : list.operStart;
+    std::int64_t sizeField = type == kTypeAction ? kActionSizeField : type == kTypeEdit ? kEditSizeField : kOperSizeField;
+    std::int64_t size = ReadI16(list.image, sizeField);
+    std::int64_t count = std::min<std::int64_t>(size > 0 ? size / kFunctionEntrySize : 0, 256);
+    if (length == 0) return -1;
+    for (bool caseless : {false, true}) {
+        for (int index = 0; index < count; ++index) {
+            TextView entry = TableName(list, start, static_cast<std::uint8_t>(index));
+            if (static_cast<std::size_t>(entry.length) != length) continue;
+            if (caseless ? SameLetters(entry.data, name, length) : std::memcmp(entry.data, name, length) == 0) {
+                return index;
+            }
+        }
+    }
+    return -1;
 }

@@ -84,3 +84,9 @@ struct FunctionText {
 // The text for a binding of `type` (0-15) and `index`.
 FunctionText LookupFunctionName(const FunctionList& list, std::uint8_t type, std::uint8_t index,
                                 const MacroNames& macros);
+
+// The index of the entry named `name` in the table of `type` (Action, Edit
+// or Oper), among the entries the table's size in the header holds, at most
+// 256: the first of that very spelling, else the first that differs only in
+// ASCII letter case; -1 when there is none. An empty name is never found.
+int FindFunctionIndex(const FunctionList& list, std::uint8_t type, const char* name, std::size_t length);

@@ -1,6 +1,8 @@
 // Operating-system services the tool needs: open an existing file for
 // reading with no sharing, read it in one call, close it, obtain and
-// release a zero-filled block, and the last failure's code and text.
+// release a zero-filled block, and the last failure's code and text; for
+// --set, read a whole file for update, replace a file in one step, and the
+// bytes of a text argument.
 // Exactly one backend is linked: platform_win32.cpp or platform_posix.cpp.
 #pragma once
 
@@ -8,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 using FileHandle = void*;
 
@@ -53,3 +57,22 @@ struct BlockRelease {
     void operator()(std::uint8_t* block) const { ReleaseBlock(block); }
 };
 using OwnedBlock = std::unique_ptr<std::uint8_t, BlockRelease>;
+
+// Reads a whole file, of any size, into `bytes`. With `forUpdate` the file
+// is opened for reading and writing with no sharing, so that a file another
+// program holds open, or one that is read-only, is refused here, before
+// anything is written. Returns false with LastErrorCode() set on failure.
+bool ReadEntireFile(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes);
+
+// Replaces the file `path` with `size` bytes in one step: they are written
+// to a new file in the same folder, flushed to the disk, and that file is
+// renamed over `path` (created when it does not exist). A crash leaves the
+// old file or the new one, never half of either. The new file takes the
+// permissions of `permissionsOf` (POSIX). Returns false with
+// LastErrorCode() set on failure; the new file is then removed.
+bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size_t size, const char* permissionsOf);
+
+// Turns a command-line argument into the bytes of a text in the files'
+// single-byte encoding (ISO-8859-1). Returns false when a character has
+// no such byte.
+bool ArgumentToFileText(const char* argument, std::string& bytes);

@@ -133,3 +133,81 @@ const char* SystemErrorText(int code) {
 int NameTooLongErrorCode() { return ENAMETOOLONG; }
 
 void WriteBytesAsGiven(std::FILE*) {}
+
+bool ReadEntireFile(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes) {
+    int fd = open(path, (forUpdate ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) return Fail(errno);
+    struct stat status;
+    int code = 0;
+    if (fstat(fd, &status) != 0) {
+        code = errno;
+    } else if (S_ISDIR(status.st_mode)) {
+        code = EISDIR;
+    } else if (forUpdate && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        // A file nobody may write is read-only, even to the superuser, who
+        // could open it all the same.
+        code = EACCES;
+    }
+    bytes.clear();
+    std::uint8_t buffer[65536];
+    while (code == 0) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) code = errno;
+        if (got <= 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    close(fd);
+    return code == 0 || Fail(code);
+}
+
+bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size_t size, const char* permissionsOf) {
+    std::string temporary = std::string(path) + ".XXXXXX";
+    int fd = mkstemp(temporary.data());
+    if (fd < 0) return Fail(errno);
+    struct stat status;
+    int code = 0;
+    if (stat(permissionsOf, &status) == 0 && fchmod(fd, status.st_mode & 07777) != 0) code = errno;
+    for (std::size_t done = 0; code == 0 && done < size;) {
+        ssize_t wrote = write(fd, data + done, size - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) code = errno;
+        if (wrote > 0) done += static_cast<std::size_t>(wrote);
+    }
+    if (code == 0 && fsync(fd) != 0) code = errno;
+    if (close(fd) != 0 && code == 0) code = errno;
+    if (code == 0 && rename(temporary.c_str(), path) != 0) code = errno;
+    if (code != 0) {
+        unlink(temporary.c_str());
+        return Fail(code);
+    }
+    // The rename itself reaches the disk with its folder.
+    std::string folder(path);
+    std::size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash + 1);
+    if (int directory = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); directory >= 0) {
+        fsync(directory);
+        close(directory);
+    }
+    return true;
+}
+
+// Arguments arrive in UTF-8: each character up to U+00FF is the byte of
+// the same number, the way the JSON output shows file bytes; anything else
+// (a wider character, or bytes that are not UTF-8) has no byte. Decoded by
+// hand: two byte patterns, where iconv would bring the C library's locale
+// data into the static executable.
+bool ArgumentToFileText(const char* argument, std::string& bytes) {
+    bytes.clear();
+    for (const auto* p = reinterpret_cast<const unsigned char*>(argument); *p;) {
+        if (*p < 0x80) {
+            bytes += static_cast<char>(*p++);
+        } else if ((*p == 0xC2 || *p == 0xC3) && (p[1] & 0xC0) == 0x80) {
+            bytes += static_cast<char>(((*p & 0x03) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}

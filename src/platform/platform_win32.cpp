@@ -101,4 +101,65 @@ int NameTooLongErrorCode() { return ERROR_FILENAME_EXCED_RANGE; }
 void WriteBytesAsGiven(std::FILE* out) {
     std::fflush(out);
     _setmode(_fileno(out), _O_BINARY);
+
+bool ReadEntireFile(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes) {
+    // Asking to write as well refuses a read-only file (code 5) and, with no
+    // sharing, a file another program holds open (code 32).
+    DWORD access = GENERIC_READ | (forUpdate ? GENERIC_WRITE : 0);
+    HANDLE file = CreateFileA(path, access, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return Fail();
+    // The attribute is checked as well, whatever the open allowed: a file
+    // marked read-only is never replaced.
+    DWORD attributes = GetFileAttributesA(path);
+    if (forUpdate && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        CloseHandle(file);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return Fail();
+    }
+    bytes.clear();
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+            ok = Fail();
+            break;
+        }
+        if (got == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+// The new file's attributes are the system's defaults; `permissionsOf`
+// serves POSIX only.
+bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size_t size, const char*) {
+    std::string folder(path);
+    std::size_t slash = folder.find_last_of("\\/:");
+    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash + 1);
+    char temporary[MAX_PATH + 1];
+    if (GetTempFileNameA(folder.c_str(), "rdz", 0, temporary) == 0) return Fail();
+    HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool ok = file != INVALID_HANDLE_VALUE || Fail();
+    for (std::size_t done = 0; ok && done < size;) {
+        DWORD chunk = size - done > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size - done);
+        DWORD wrote = 0;
+        ok = WriteFile(file, data + done, chunk, &wrote, nullptr) || Fail();
+        done += wrote;
+    }
+    if (ok) ok = FlushFileBuffers(file) || Fail();
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    // The rename replaces the old file in one step and returns only once it
+    // is on the disk.
+    if (ok) ok = MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) || Fail();
+    if (!ok) DeleteFileA(temporary);
+    return ok;
+}
+
+// Arguments arrive in the ANSI code page, the files' own single-byte
+// encoding on the machines that write them: their bytes are taken as given.
+bool ArgumentToFileText(const char* argument, std::string& bytes) {
+    bytes = argument;
+    return true;
 }

@@ -1,0 +1,59 @@
+// Reading the files of a --get or --set run and checking their versions,
+// with the messages the listings give, naming the file.
+#include "edit/edit_files.h"
+
+#include <cstring>
+
+#include "keys/binding.h"
+#include "keys/key_table_file.h"
+#include "panels/panel_file.h"
+#include "session/session_profile.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr std::size_t kLongestName = sizeof(RunState::firstName) - 1;
+
+// Why the file's version is not read, or nullptr.
+const char* VersionRefusal(EditedFile& file) {
+    FileImage image = file.Before();
+    switch (file.kind) {
+        case FileKind::Session:
+            return HasVersionText(image, kSessionVersion) ? nullptr : "Error, Session file version not known";
+        case FileKind::KeyTable:
+            file.context.keyCount = KeyCountOf(image);
+            return file.context.keyCount ? nullptr : "Error, Keyfile version not known";
+        case FileKind::Toolbar:
+            return HasVersionText(image, kToolbar.magic) ? nullptr : kToolbar.versionMessage;
+        case FileKind::Keypad:
+            return HasVersionText(image, kKeypad.magic) ? nullptr : kKeypad.versionMessage;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int LoadEditedFile(const RunState& run, const FunctionList* functions, bool forUpdate, const char* afterRefusal,
+                   EditedFile& file) {
+    bool read = std::strlen(file.name) <= kLongestName && ReadEntireFile(file.name, forUpdate, file.before);
+    if (!read) {
+        int code = std::strlen(file.name) > kLongestName ? NameTooLongErrorCode() : LastErrorCode();
+        return RefuseRun(run, "Error opening file %s\nrc=%d msg=%s%s", file.name, code, SystemErrorText(code),
+                         afterRefusal);
+    }
+    file.length = file.before.size();
+    file.newLength = file.length;
+    if (file.before.size() < static_cast<std::size_t>(kImageSize)) file.before.resize(kImageSize, 0);
+    file.context.kind = file.kind;
+    file.context.functions = functions;
+    if (const char* refused = VersionRefusal(file)) {
+        return RefuseRun(run, "rareduzuver: %s: %s\n%s", file.name, refused, afterRefusal);
+    }
+    if (forUpdate) file.after = file.before;
+    return kStatusOk;
+}
+
+int LoadFunctionsFor(const RunState& run, FileKind kind, FunctionList& functions) {
+    if (kind == FileKind::Session) return kStatusOk;
+    return LoadReportFunctionList(run, functions);
+}

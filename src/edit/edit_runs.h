@@ -1,0 +1,23 @@
+// The runs that read or change one value by its path in many files:
+// --get PATH FILE... and --set PATH VALUE... FILE...
+#pragma once
+
+#include <vector>
+
+#include "app/entry.h"
+
+// Refuses the options of --get and --set (--csv, --dry-run, --no-backup)
+// used without them, and --get with --set.
+// Returns kStatusOk, or kStatusError after the refusal.
+int CheckEditOptions(const RunState& run, const CommandLine& line);
+
+// Prints the value at `path` of each named file, one line (or row, or JSON
+// element) per file. Every file is read and every path checked first:
+// anything refused ends the run with status 8 before a value is printed.
+int RunGet(const RunState& run, const char* path, const char* const* names, int nameCount);
+
+// Gives each path its value in every named file (files of one kind), after
+// checking every change against every file; then writes each changed file
+// through a new file renamed over it, keeping the original as NAME.bak, and
+// prints each file's change as the comparison of before and after prints it.
+int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char* const* names, int nameCount);

@@ -1,0 +1,71 @@
+// The text --set prints for each file: what the comparison of the file
+// before and after prints.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "edit/set_changes.h"
+#include "keys/key_table_file.h"
+#include "session/session_model.h"
+
+namespace {
+
+// The run as a comparison of the two names.
+RunState ComparisonRun(const RunState& run, const char* beforeName, const char* afterName) {
+    RunState comparison = run;
+    std::snprintf(comparison.firstName, sizeof comparison.firstName, "%s", beforeName);
+    std::snprintf(comparison.secondName, sizeof comparison.secondName, "%s", afterName);
+    comparison.compareMode = true;
+    return comparison;
+}
+
+void PrintPanelChanges(const RunState& run, const EditedFile& file, const std::vector<SetChange>& changes) {
+    std::fprintf(run.out, "\nComparing %s files %s : %s\n\n", file.kind == FileKind::Toolbar ? "BAR" : "PAD",
+                 run.firstName, run.secondName);
+    int printed = 0;
+    for (const SetChange& change : changes) {
+        std::string before, after;
+        ShowField(file.context, file.Before(), change.path, before);
+        ShowField(file.context, file.After(), change.path, after);
+        if (before == after) continue;
+        std::string name = PathName(file.kind, change.path);
+        std::fprintf(run.out, "%s: %.*s : %.*s\n", name.c_str(), static_cast<int>(before.size()), before.data(),
+                     static_cast<int>(after.size()), after.data());
+        ++printed;
+    }
+    if (printed == 0) std::fprintf(run.out, "Files are identical\n");
+}
+
+}  // namespace
+
+void PrintChangeText(const RunState& run, const EditedFile& file, const char* beforeName,
+                     const std::vector<SetChange>& changes) {
+    RunState comparison = ComparisonRun(run, beforeName, file.name);
+    switch (file.kind) {
+        case FileKind::Session: {
+            auto before = std::make_unique<DecodedSession>();
+            auto after = std::make_unique<DecodedSession>();
+            auto differences = std::make_unique<SessionDifferences>();
+            DecodeSession(file.Before(), *before);
+            DecodeSession(file.After(), *after);
+            CompareSessions(*before, *after, *differences);
+            PrintSessionComparisonText(comparison, *before, *after, *differences);
+            break;
+        }
+        case FileKind::KeyTable: {
+            auto before = std::make_unique<KeyTable>();
+            auto after = std::make_unique<KeyTable>();
+            auto differences = std::make_unique<KeyTableDifferences>();
+            DecodeKeyTable(*file.context.functions, file.Before(), file.context.keyCount, *before);
+            DecodeKeyTable(*file.context.functions, file.After(), file.context.keyCount, *after);
+            CompareKeyTables(*before, *after, *differences);
+            PrintKeyTableHeadingText(comparison);
+            PrintKeyTableComparisonText(comparison, *before, *after, *differences);
+            break;
+        }
+        case FileKind::Toolbar:
+        case FileKind::Keypad:
+            PrintPanelChanges(comparison, file, changes);
+            break;
+    }
+}
