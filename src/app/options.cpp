@@ -21,33 +21,33 @@ struct OptionRow {
 constexpr OptionRow kOptions[] = {
     {"--json", 0, "", "the listing or comparison as one JSON document",
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Json; }},
-    {"--html", 0, "", "a key table, toolbar or keypad drawn as a printable page",
+    {"--html", 0, "", "a key table, toolbar or keypad as a printable page",
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Html; }},
-    {"--exit-code", 0, "", "a comparison ends with 1 when the files differ",
+    {"--exit-code", 0, "", "a comparison or table ends with 1 when files differ",
      [](CommandLine& line, const char* const*) { line.options.exitCode = true; }},
-    {"--textconv", 0, "", "a listing without the line naming the file (git diff)",
+    {"--textconv", 0, "", "a listing without the line naming the file (git)",
      [](CommandLine& line, const char* const*) { line.options.textconv = true; }},
-    {"--check", 0, "FILE...", "report what in each file lies outside its format (status 1 if anything)",
+    {"--check", 0, "", "report what in the files lies outside their format",
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Check; }},
     {"--table", 0, "", "files of one kind side by side, a column per file",
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Table; }},
     {"--diff", 0, "", "with --table: only the rows where the files differ",
      [](CommandLine& line, const char* const*) { line.options.diff = true; }},
-    {"--csv", 0, "", "with --table or --get: CSV (RFC 4180, UTF-8), for spreadsheets",
+    {"--csv", 0, "", "with --table or --get: CSV for spreadsheets",
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Csv; }},
-    {"--get", 1, "PATH", "print the value at PATH of each file (see README: Reading and changing values)",
+    {"--get", 1, "PATH", "print the value at PATH of each file",
      [](CommandLine& line, const char* const* arguments) {
          line.mode = RunMode::Get;
          line.getPath = arguments[0];
      }},
-    {"--set", 2, "PATH VALUE", "give PATH the VALUE in each file (repeatable); prints what changed",
+    {"--set", 2, "PATH VALUE", "give PATH the VALUE in each file (repeatable)",
      [](CommandLine& line, const char* const* arguments) {
          line.mode = RunMode::Set;
          line.sets.push_back({arguments[0], arguments[1]});
      }},
     {"--dry-run", 0, "", "with --set: show what would change and write nothing",
      [](CommandLine& line, const char* const*) { line.options.dryRun = true; }},
-    {"--no-backup", 0, "", "with --set: keep no copy of the original as NAME.bak",
+    {"--no-backup", 0, "", "with --set: keep no NAME.bak of the original",
      [](CommandLine& line, const char* const*) { line.options.noBackup = true; }},
     {"--help", 0, "", "this text (also -h and /?)",
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Help; }},
@@ -101,6 +101,6 @@ void PrintHelp(std::FILE* out) {
         std::fprintf(out, "     %-19s %s\n", usage, row.help);
     }
     std::fputs("\nExit status: 0 after a listing, a comparison or this text; 8 after an error;\n"
-               "with --exit-code a comparison that found differences ends with 1.\n",
+               "1 when --exit-code finds files that differ, or --check finds damage.\n",
                out);
 }
