@@ -101,6 +101,7 @@ int NameTooLongErrorCode() { return ERROR_FILENAME_EXCED_RANGE; }
 void WriteBytesAsGiven(std::FILE* out) {
     std::fflush(out);
     _setmode(_fileno(out), _O_BINARY);
+}
 
 bool ReadEntireFile(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes) {
     // Asking to write as well refuses a read-only file (code 5) and, with no
