@@ -1,27 +1,12 @@
 // The JSON documents of the key table listing and comparison.
-#include "app/run_state.h"
+#include "app/report_json.h"
 #include "keys/key_table_file.h"
 #include "output/json_writer.h"
 
 namespace {
 
 void WriteHeader(JsonWriter& json, const RunState& run, const FunctionList& list) {
-    json.Key("schema");
-    json.Number(1);
-    json.Key("kind");
-    json.Text("keys");
-    if (run.compareMode) {
-        json.Key("files");
-        json.BeginArray();
-        json.Text(run.firstName);
-        json.Text(run.secondName);
-        json.EndArray();
-    } else {
-        json.Key("file");
-        json.Text(run.firstName);
-    }
-    json.Key("version");
-    json.Text(reinterpret_cast<const char*>(run.first.bytes), 20);
+    WriteReportStart(json, run, "keys");
     WriteFunctionListJson(json, list);
 }
 

@@ -1,19 +1,12 @@
 // The JSON document of the toolbar and keypad listings.
-#include "app/run_state.h"
+#include "app/report_json.h"
 #include "output/json_writer.h"
 #include "panels/panel_file.h"
 
 void WritePanelListingJson(const RunState& run, const FunctionList& list, const Panel& panel) {
     JsonWriter json(run.out);
     json.BeginObject();
-    json.Key("schema");
-    json.Number(1);
-    json.Key("kind");
-    json.Text(panel.kind->jsonKind);
-    json.Key("file");
-    json.Text(run.firstName);
-    json.Key("version");
-    json.Text(reinterpret_cast<const char*>(run.first.bytes), 20);
+    WriteReportStart(json, run, panel.kind->jsonKind);
     WriteFunctionListJson(json, list);
     json.Key("buttons");
     json.BeginArray();

@@ -1,28 +1,9 @@
 // The JSON documents of the session listing and comparison.
-#include "app/run_state.h"
+#include "app/report_json.h"
 #include "output/json_writer.h"
 #include "session/session_model.h"
 
 namespace {
-
-void WriteHeader(JsonWriter& json, const RunState& run) {
-    json.Key("schema");
-    json.Number(1);
-    json.Key("kind");
-    json.Text("session");
-    if (run.compareMode) {
-        json.Key("files");
-        json.BeginArray();
-        json.Text(run.firstName);
-        json.Text(run.secondName);
-        json.EndArray();
-    } else {
-        json.Key("file");
-        json.Text(run.firstName);
-    }
-    json.Key("version");
-    json.Text(reinterpret_cast<const char*>(run.first.bytes), 20);
-}
 
 void WriteText(JsonWriter& json, const ValueText& value) {
     json.Text(value.text, static_cast<std::size_t>(value.length));
@@ -40,7 +21,7 @@ void WriteNames(JsonWriter& json, int setting) {
 void WriteSessionListingJson(const RunState& run, const DecodedSession& session) {
     JsonWriter json(run.out);
     json.BeginObject();
-    WriteHeader(json, run);
+    WriteReportStart(json, run, "session");
     json.Key("settings");
     json.BeginArray();
     for (int setting = 0; setting < kSettingCount; ++setting) {
@@ -64,7 +45,7 @@ void WriteSessionComparisonJson(const RunState& run, const DecodedSession& first
                                 const SessionDifferences& differences) {
     JsonWriter json(run.out);
     json.BeginObject();
-    WriteHeader(json, run);
+    WriteReportStart(json, run, "session");
     json.Key("identical");
     json.Bool(differences.count == 0);
     json.Key("differences");
