@@ -10,13 +10,13 @@ namespace {
 
 using Report = int (*)(const RunState&);
 
-struct FileKind {
+struct KindReports {
     const char* extension;
     Report listing;
     Report comparison;  // nullptr: this kind is never compared
 };
 
-constexpr FileKind kFileKinds[] = {
+constexpr KindReports kKindReports[] = {
     {"SES", PrintSessionReport, PrintSessionReport},
     {"KEY", PrintKeyTableListing, PrintKeyTableComparison},
     {"BAR", PrintToolbarListing, nullptr},
@@ -26,8 +26,8 @@ constexpr FileKind kFileKinds[] = {
 }  // namespace
 
 int DispatchReport(const RunState& run) {
-    const FileKind* kind = nullptr;
-    for (const FileKind& candidate : kFileKinds) {
+    const KindReports* kind = nullptr;
+    for (const KindReports& candidate : kKindReports) {
         if (std::strcmp(run.firstExtension, candidate.extension) == 0) kind = &candidate;
     }
     if (!kind) return RefuseRun(run, "This function can only format SES, KEY, BAR, and PAD files\n");

@@ -22,6 +22,13 @@ const char* ExtensionOf(const char* name) {
     return dot ? dot + 1 : "";
 }
 
+const FileKindName* FileKindOf(const char* name) {
+    for (const FileKindName& kind : kFileKindNames) {
+        if (SameExtension(ExtensionOf(name), kind.extension)) return &kind;
+    }
+    return nullptr;
+}
+
 // Extensions are compared in full after upper-casing, however long.
 bool SameExtension(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b) {
@@ -46,10 +53,14 @@ void StoreName(const char* name, char (&buffer)[256]) {
 }  // namespace
 
 // Opens, allocates, reads and closes, in the order of the Windows calls.
-LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* got) {
+LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* got, std::int64_t* length) {
     if (std::strlen(name) > kNameRoom) return LoadFailure::NameTooLong;
     FileHandle handle;
     if (!OpenFileForRead(name, &handle)) return LoadFailure::Open;
+    if (length && !FileLength(handle, length)) {
+        CloseFile(handle);
+        return LoadFailure::Read;
+    }
     if (!block) block.reset(AllocateZeroedBlock(kImageSize));
     LoadFailure failure = LoadFailure::None;
     if (!block) {
@@ -61,8 +72,12 @@ LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* go
     return failure;
 }
 
+int LoadFailureCode(LoadFailure failure) {
+    return failure == LoadFailure::NameTooLong ? NameTooLongErrorCode() : LastErrorCode();
+}
+
 int RefuseWithSystemError(const RunState& run, const char* name, LoadFailure failure) {
-    int code = failure == LoadFailure::NameTooLong ? NameTooLongErrorCode() : LastErrorCode();
+    int code = LoadFailureCode(failure);
     return RefuseRun(run, "Error opening file %s\nrc=%d msg=%s", name, code, SystemErrorText(code));
 }
 

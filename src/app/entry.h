@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/file_kind.h"
 #include "app/run_state.h"
 #include "platform/platform.h"
 
@@ -24,11 +25,14 @@ const char* ExtensionOf(const char* name);
 bool SameExtension(const char* a, const char* b);
 
 // Loads a named file whole into a zero-filled block of kImageSize bytes.
-// On failure LastErrorCode() holds the reason (but for NameTooLong). A
-// block already held is read into as it is: the caller has zeroed what
-// the last file filled, which `got` tells.
+// On failure LoadFailureCode() tells the system's reason. A block already
+// held is read into as it is: the caller has zeroed what the last file
+// filled, which `got` tells. `length`, when asked for, receives the file's
+// real length, however long.
 enum class LoadFailure { None, NameTooLong, Open, Memory, Read };
-LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* got = nullptr);
+LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* got = nullptr,
+                          std::int64_t* length = nullptr);
+int LoadFailureCode(LoadFailure failure);
 // "Error opening file %s\nrc=%d msg=%s": the first file's open message, and
 // the message of any file whose block cannot be had.
 int RefuseWithSystemError(const RunState& run, const char* name, LoadFailure failure);

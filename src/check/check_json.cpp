@@ -41,7 +41,7 @@ void WriteFileReport(JsonWriter& json, const FileReport& report) {
     json.Key("file");
     json.Text(report.name.data(), report.name.size());
     json.Key("kind");
-    json.Text(report.kind ? report.kind->jsonKind : "function list");
+    json.Text(report.kind ? NamesOf(report.kind->kind).jsonKind : "function list");
     if (!report.error.empty()) {
         json.Key("error");
         json.Text(report.error.data(), report.error.size());

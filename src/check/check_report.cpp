@@ -9,26 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "app/entry.h"
 #include "check/check_output.h"
+#include "keys/binding.h"
 #include "platform/platform.h"
 
 namespace {
 
-// The longest name a file may have, as for the listings: a longer one is
-// refused at its open ("file name too long").
-constexpr std::size_t kNameRoom = 255;
-
-char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The kind told by the text after the last "." of the name, in any case.
+// The check of the kind the name's extension tells.
 const CheckKind* KindOf(const char* name) {
-    const char* dot = std::strrchr(name, '.');
-    const char* extension = dot ? dot + 1 : "";
+    const FileKindName* named = FileKindOf(name);
+    if (!named) return nullptr;
     for (const CheckKind& kind : kCheckKinds) {
-        const char* a = extension;
-        const char* b = kind.extension;
-        while (*a && *b && UpperCase(*a) == *b) ++a, ++b;
-        if (!*a && !*b) return &kind;
+        if (kind.kind == named->kind) return &kind;
     }
     return nullptr;
 }
@@ -41,37 +34,12 @@ std::string OpenMessage(const char* name, int code) {
     return message;
 }
 
-// Opens the file, learns its length, reads its first kImageSize bytes into
-// a zero-filled block and closes it. Returns the failure's code, or 0.
+// Loads the file as the listings do, with its real length. Returns the
+// failure's code, or 0.
 int LoadCheckedFile(const char* name, OwnedBlock& block, CheckedFile& file) {
-    if (std::strlen(name) > kNameRoom) return NameTooLongErrorCode();
-    FileHandle handle;
-    if (!OpenFileForRead(name, &handle)) return LastErrorCode();
-    bool loaded = FileLength(handle, &file.length);
-    if (loaded) {
-        block.reset(AllocateZeroedBlock(kImageSize));
-        loaded = block && ReadWholeFile(handle, block.get(), kImageSize);
-    }
-    int code = loaded ? 0 : LastErrorCode();
-    CloseFile(handle);
+    LoadFailure failure = LoadFileImage(name, block, nullptr, &file.length);
     file.image.bytes = block.get();
-    return code;
-}
-
-// Loads the function list as the listings do, but says nothing of a
-// missing key.lst in the text: the check's lines are its findings.
-int LoadCheckFunctionList(const RunState& run, FunctionList& list) {
-    switch (LoadFunctionList(run.functionListSource, list)) {
-        case FunctionListLoad::Invalid:
-            return RefuseRun(run, "Invalid KEY.LST key table\n");
-        case FunctionListLoad::NoMemory: {
-            int code = LastErrorCode();
-            return RefuseRun(run, "Error opening file %s\nrc=%d msg=%s", kFunctionListPath, code, SystemErrorText(code));
-        }
-        case FunctionListLoad::Loaded:
-            break;
-    }
-    return kStatusOk;
+    return failure == LoadFailure::None ? 0 : LoadFailureCode(failure);
 }
 
 }  // namespace
@@ -88,7 +56,8 @@ int RunCheckReport(const RunState& run, const char* const* names, int nameCount)
     FunctionList list;
     std::vector<FileReport> reports;
     if (needsList) {
-        if (int status = LoadCheckFunctionList(run, list); status != kStatusOk) return status;
+        // Its lines are findings: a missing key.lst is not told in them.
+        if (int status = LoadReportFunctionList(run, list, false); status != kStatusOk) return status;
         FileReport installed;
         installed.name = kFunctionListPath;
         CheckFunctionList(list, installed.findings);

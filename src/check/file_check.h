@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_kind.h"
 #include "funclist/function_list.h"
 #include "image/file_image.h"
 #include "keys/binding_cell.h"
@@ -60,10 +61,9 @@ struct CheckedFile {
 };
 using FindingList = std::vector<Finding>;
 
-// A kind of file the check reads, told by its extension.
+// A kind of file the check reads.
 struct CheckKind {
-    const char* extension;  // upper case
-    const char* jsonKind;   // as the listings' JSON names the kind
+    FileKind kind;
     const char* versions;   // the version texts it reads, for the message
     bool usesFunctionList;
     void (*check)(const CheckedFile& file, const FunctionList& list, FindingList& findings);
@@ -88,10 +88,10 @@ void CheckFunctionList(const FunctionList& list, FindingList& findings);
 
 // The kinds the check reads.
 inline constexpr CheckKind kCheckKinds[] = {
-    {"SES", "session", "Tarnu Session V1.26", false, CheckSession},
-    {"KEY", "keys", "Tarnu Keytable V1.00, V1.01 or V1.26", true, CheckKeyTable},
-    {"BAR", "toolbar", "Tarnu Toolbar V1.26", true, CheckToolbar},
-    {"PAD", "keypad", "Tarnu KeyPad V1.26", true, CheckKeypad},
+    {FileKind::Session, "Tarnu Session V1.26", false, CheckSession},
+    {FileKind::KeyTable, "Tarnu Keytable V1.00, V1.01 or V1.26", true, CheckKeyTable},
+    {FileKind::Toolbar, "Tarnu Toolbar V1.26", true, CheckToolbar},
+    {FileKind::Keypad, "Tarnu KeyPad V1.26", true, CheckKeypad},
 };
 
 // The findings every kind shares: its version unknown (the only finding

@@ -25,9 +25,11 @@ int RunGet(const RunState& run, const char* path, const char* const* names, int 
     for (int i = 0; i < nameCount; ++i) {
         EditedFile& file = files[static_cast<std::size_t>(i)];
         file.name = names[i];
-        if (!KindOfFile(file.name, file.kind)) {
+        const FileKindName* kind = FileKindOf(file.name);
+        if (!kind) {
             return RefuseRun(run, "rareduzuver: %s: the tool reads SES, KEY, BAR and PAD files\n", file.name);
         }
+        file.kind = kind->kind;
         if (std::string refused = ParsePath(file.kind, path, paths[static_cast<int>(file.kind)]); !refused.empty()) {
             return RefuseRun(run, "rareduzuver: %s: %s\n", path, refused.c_str());
         }

@@ -11,18 +11,6 @@
 
 namespace {
 
-struct KindName {
-    const char* extension;
-    FileKind kind;
-};
-
-constexpr KindName kKindNames[] = {
-    {"SES", FileKind::Session},
-    {"KEY", FileKind::KeyTable},
-    {"BAR", FileKind::Toolbar},
-    {"PAD", FileKind::Keypad},
-};
-
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A decimal number of at most six digits, nothing else; -1 otherwise.
@@ -105,18 +93,6 @@ bool SameWords(const char* a, const char* b, std::size_t length) {
 bool SameWords(const char* a, const char* b) {
     std::size_t length = std::strlen(a);
     return length == std::strlen(b) && SameWords(a, b, length);
-}
-
-bool KindOfFile(const char* name, FileKind& kind) {
-    const char* dot = std::strrchr(name, '.');
-    if (!dot) return false;
-    for (const KindName& candidate : kKindNames) {
-        if (SameWords(dot + 1, candidate.extension)) {
-            kind = candidate.kind;
-            return true;
-        }
-    }
-    return false;
 }
 
 std::string ParsePath(FileKind kind, const char* text, EditPath& path) {

@@ -6,11 +6,7 @@
 #include <cstdint>
 #include <string>
 
-enum class FileKind : std::uint8_t { Session, KeyTable, Toolbar, Keypad };
-
-// The kind of a file named `name`, by the extension after its last "." in
-// any letter case. False for any other extension.
-bool KindOfFile(const char* name, FileKind& kind);
+#include "app/file_kind.h"
 
 // What a path names.
 enum class PathTarget : std::uint8_t { Setting, KeyBinding, ButtonBinding, ButtonX, ButtonY, ButtonWidth };

@@ -102,10 +102,12 @@ int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char*
     for (int i = 0; i < nameCount; ++i) {
         EditedFile& file = files[static_cast<std::size_t>(i)];
         file.name = names[i];
-        if (!KindOfFile(file.name, file.kind)) {
+        const FileKindName* kind = FileKindOf(file.name);
+        if (!kind) {
             return RefuseRun(run, "rareduzuver: %s: the tool reads SES, KEY, BAR and PAD files\n%s", file.name,
                              kNothingChanged);
         }
+        file.kind = kind->kind;
         if (file.kind != files[0].kind) {
             return RefuseRun(run, "rareduzuver: %s: --set changes files of one kind, as %s\n%s", file.name,
                              files[0].name, kNothingChanged);

@@ -4,7 +4,7 @@
 
 #include "output/json_writer.h"
 
-int LoadReportFunctionList(const RunState& run, FunctionList& list) {
+int LoadReportFunctionList(const RunState& run, FunctionList& list, bool tellMissing) {
     switch (LoadFunctionList(run.functionListSource, list)) {
         case FunctionListLoad::Invalid:
             return RefuseRun(run, "Invalid KEY.LST key table\n");
@@ -16,7 +16,7 @@ int LoadReportFunctionList(const RunState& run, FunctionList& list) {
         case FunctionListLoad::Loaded:
             break;
     }
-    if (list.builtIn && run.options.format == OutputFormat::Text) {
+    if (list.builtIn && tellMissing && run.options.format == OutputFormat::Text) {
         std::fprintf(run.out, "Error opening file %s\n", kFunctionListPath);
     }
     return kStatusOk;

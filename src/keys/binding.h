@@ -20,9 +20,10 @@ inline Binding DecodeBinding(const FunctionList& list, FileImage image, std::int
 
 // The function list of a key table, toolbar or keypad report, loaded as the
 // report's first step. As text a missing key.lst is told in its one line
-// ("Error opening file ..."); an invalid one refuses the run. Returns
+// ("Error opening file ...") unless `tellMissing` is false (the check,
+// whose every line is a finding); an invalid one refuses the run. Returns
 // kStatusOk or the status the run ends with.
-int LoadReportFunctionList(const RunState& run, FunctionList& list);
+int LoadReportFunctionList(const RunState& run, FunctionList& list, bool tellMissing = true);
 
 // Writes where the function list came from as the JSON member
 // "functionList": {"source": "key.lst" or "built-in", "notice": the line the

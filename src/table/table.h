@@ -15,13 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "app/file_kind.h"
 #include "funclist/function_list.h"
 #include "image/file_image.h"
 #include "keys/binding.h"
 
 struct RunState;
-
-enum class TableKind : std::uint8_t { Session, Keys, Toolbar, Keypad };
 
 // The fields of a button, in row order: its position and width, then the
 // four shift states (Normal, Shift, Ctrl, Alt).
@@ -30,18 +29,6 @@ inline constexpr const char* kKeypadFields[] = {"x", "y", "width", "Normal", "Sh
 inline constexpr int kToolbarRowsPerButton = static_cast<int>(std::size(kToolbarFields));
 inline constexpr int kKeypadRowsPerButton = static_cast<int>(std::size(kKeypadFields));
 static_assert(kToolbarRowsPerButton == 2 + 4 && kKeypadRowsPerButton == 3 + 4);
-
-struct TableKindInfo {
-    TableKind kind;
-    const char* extension;  // upper case, as the file names carry it in any case
-    const char* jsonKind;
-};
-inline constexpr TableKindInfo kTableKinds[] = {
-    {TableKind::Session, "SES", "session"},
-    {TableKind::Keys, "KEY", "keys"},
-    {TableKind::Toolbar, "BAR", "toolbar"},
-    {TableKind::Keypad, "PAD", "keypad"},
-};
 
 // One file's cell of one row. A setting is its shown text; a button's
 // position or width its number; a binding the binding itself, its function
@@ -76,7 +63,7 @@ struct TableDecoders {
 };
 
 struct Table {
-    const TableKindInfo* kind = nullptr;
+    const FileKindName* kind = nullptr;
     TableDecoders decoders;
     int rowCount = 0;  // the most rows any file has
     FunctionList functions;  // key tables, toolbars and keypads
@@ -104,7 +91,7 @@ struct RowName {
     const char* first;   // the section name, the key name, the field
     const char* second;  // the setting's label, the shift state; nullptr for buttons
 };
-RowName NameRow(TableKind kind, int row);
+RowName NameRow(FileKind kind, int row);
 
 // Loads, checks and decodes every named file, in order; refuses the run
 // (and prints nothing else) at the first file that cannot be opened or is
@@ -114,7 +101,7 @@ int LoadTable(const RunState& run, const char* const* names, int nameCount, Tabl
 // The steps of LoadTable for files already in memory: the table of one
 // kind (loading the function list its bindings need), then each file's
 // version check and its column. Each returns kStatusOk or the run's status.
-int StartTable(const RunState& run, const TableKindInfo& kind, Table& table);
+int StartTable(const RunState& run, const FileKindName& kind, Table& table);
 int AddTableFile(const RunState& run, Table& table, const char* name, FileImage image);
 
 // The rows a report shows: every row, or with --diff those not alike.

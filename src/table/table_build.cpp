@@ -10,14 +10,6 @@
 
 namespace {
 
-const TableKindInfo* KindOf(const char* name) {
-    for (const TableKindInfo& kind : kTableKinds) {
-        if (SameExtension(ExtensionOf(name), kind.extension)) return &kind;
-    }
-    return nullptr;
-}
-
-
 // A column's text block, sized exactly before anything is copied into it.
 class TextBlock {
 public:
@@ -114,7 +106,7 @@ void FillPanelColumn(const Panel& panel, TableColumn& column) {
 int DecodeColumn(const RunState& run, Table& table, FileImage image, TableColumn& column) {
     TableDecoders& decoders = table.decoders;
     switch (table.kind->kind) {
-        case TableKind::Session: {
+        case FileKind::Session: {
             if (!HasVersionText(image, kSessionVersion)) {
                 return RefuseRun(run, "Error, Session file version not known for %s", column.name);
             }
@@ -124,7 +116,7 @@ int DecodeColumn(const RunState& run, Table& table, FileImage image, TableColumn
             FillSessionColumn(*decoders.session, column);
             return kStatusOk;
         }
-        case TableKind::Keys: {
+        case FileKind::KeyTable: {
             int keyCount = KeyCountOf(image);
             if (keyCount == 0) return RefuseRun(run, "Error, Keyfile version not known for %s", column.name);
             DecodeKeyTable(table.functions, image, keyCount, *decoders.keys);
@@ -133,12 +125,12 @@ int DecodeColumn(const RunState& run, Table& table, FileImage image, TableColumn
             FillKeyColumn(*decoders.keys, column);
             return kStatusOk;
         }
-        case TableKind::Toolbar:
-        case TableKind::Keypad: {
-            const PanelKind& kind = table.kind->kind == TableKind::Toolbar ? kToolbar : kKeypad;
+        case FileKind::Toolbar:
+        case FileKind::Keypad: {
+            const PanelKind& kind = table.kind->kind == FileKind::Toolbar ? kToolbar : kKeypad;
             if (!HasVersionText(image, kind.magic)) return RefuseRun(run, "%s for %s", kind.versionMessage, column.name);
             DecodePanel(table.functions, kind, image, *decoders.panel);
-            column.rowCount = decoders.panel->count * (table.kind->kind == TableKind::Toolbar
+            column.rowCount = decoders.panel->count * (table.kind->kind == FileKind::Toolbar
                                                            ? kToolbarRowsPerButton : kKeypadRowsPerButton);
             column.cells = std::make_unique<TableCell[]>(static_cast<std::size_t>(column.rowCount));
             FillPanelColumn(*decoders.panel, column);
@@ -154,10 +146,10 @@ int LoadTable(const RunState& run, const char* const* names, int nameCount, Tabl
     if (nameCount < 2) {
         return RefuseRun(run, "rareduzuver: --table needs two or more files (see rareduzuver --help)\n");
     }
-    table.kind = KindOf(names[0]);
+    table.kind = FileKindOf(names[0]);
     if (!table.kind) return RefuseRun(run, "This function can only format SES, KEY, BAR, and PAD files\n");
     for (int file = 1; file < nameCount; ++file) {
-        if (KindOf(names[file]) != table.kind) {
+        if (FileKindOf(names[file]) != table.kind) {
             return RefuseRun(run, "rareduzuver: --table takes files of one kind: %s and %s differ\n", names[0],
                              names[file]);
         }
@@ -184,14 +176,14 @@ int LoadTable(const RunState& run, const char* const* names, int nameCount, Tabl
 TableDecoders::TableDecoders() = default;
 TableDecoders::~TableDecoders() = default;
 
-int StartTable(const RunState& run, const TableKindInfo& kind, Table& table) {
+int StartTable(const RunState& run, const FileKindName& kind, Table& table) {
     table.kind = &kind;
-    if (kind.kind == TableKind::Session) {
+    if (kind.kind == FileKind::Session) {
         table.decoders.session = std::make_unique<DecodedSession>();
         return kStatusOk;
     }
     if (int status = LoadReportFunctionList(run, table.functions); status != kStatusOk) return status;
-    if (kind.kind == TableKind::Keys) {
+    if (kind.kind == FileKind::KeyTable) {
         table.decoders.keys = std::make_unique<KeyTable>();
     } else {
         table.decoders.panel = std::make_unique<Panel>();

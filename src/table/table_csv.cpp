@@ -7,19 +7,19 @@
 
 void WriteTableCsv(const RunState& run, const Table& table, const std::vector<int>& rows) {
     CsvWriter csv(run.out);
-    const TableKind kind = table.kind->kind;
+    const FileKind kind = table.kind->kind;
     switch (kind) {
-        case TableKind::Session:
+        case FileKind::Session:
             csv.Field("section");
             csv.Field("setting");
             break;
-        case TableKind::Keys:
+        case FileKind::KeyTable:
             csv.Field("number");
             csv.Field("key");
             csv.Field("shift");
             break;
-        case TableKind::Toolbar:
-        case TableKind::Keypad:
+        case FileKind::Toolbar:
+        case FileKind::Keypad:
             csv.Field("button");
             csv.Field("field");
             break;
@@ -30,7 +30,7 @@ void WriteTableCsv(const RunState& run, const Table& table, const std::vector<in
     std::string scratch;
     for (int row : rows) {
         RowName name = NameRow(kind, row);
-        if (kind != TableKind::Session) csv.Number(name.number);
+        if (kind != FileKind::Session) csv.Number(name.number);
         csv.Field(name.first);
         if (name.second) csv.Field(name.second);
         for (int file = 0; file < table.FileCount(); ++file) csv.Field(ShownText(table.Cell(file, row), scratch));

@@ -16,8 +16,8 @@ void WriteTableJson(const RunState& run, const Table& table, const std::vector<i
     json.BeginArray();
     for (const TableColumn& column : table.columns) json.Text(column.name);
     json.EndArray();
-    const TableKind kind = table.kind->kind;
-    if (kind != TableKind::Session) WriteFunctionListJson(json, table.functions);
+    const FileKind kind = table.kind->kind;
+    if (kind != FileKind::Session) WriteFunctionListJson(json, table.functions);
     json.Key("diff");
     json.Bool(run.options.diff);
     bool identical = true;
@@ -32,13 +32,13 @@ void WriteTableJson(const RunState& run, const Table& table, const std::vector<i
         RowName name = NameRow(kind, row);
         json.BeginObject();
         switch (kind) {
-            case TableKind::Session:
+            case FileKind::Session:
                 json.Key("section");
                 json.Text(name.first);
                 json.Key("label");
                 json.Text(name.second);
                 break;
-            case TableKind::Keys:
+            case FileKind::KeyTable:
                 json.Key("number");
                 json.Number(name.number);
                 json.Key("name");
@@ -46,8 +46,8 @@ void WriteTableJson(const RunState& run, const Table& table, const std::vector<i
                 json.Key("shift");
                 json.Text(name.second);
                 break;
-            case TableKind::Toolbar:
-            case TableKind::Keypad:
+            case FileKind::Toolbar:
+            case FileKind::Keypad:
                 json.Key("button");
                 json.Number(name.number);
                 json.Key("field");

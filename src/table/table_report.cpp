@@ -8,15 +8,15 @@
 #include "session/session_model.h"
 #include "table/table.h"
 
-RowName NameRow(TableKind kind, int row) {
+RowName NameRow(FileKind kind, int row) {
     switch (kind) {
-        case TableKind::Session:
+        case FileKind::Session:
             return {SettingSection(row), SectionNames[SettingSection(row)], SettingEntry(row).label};
-        case TableKind::Keys:
+        case FileKind::KeyTable:
             return {row / kShiftStates, KeyNames[row / kShiftStates], ShiftNames[row % kShiftStates]};
-        case TableKind::Toolbar:
+        case FileKind::Toolbar:
             return {row / kToolbarRowsPerButton, kToolbarFields[row % kToolbarRowsPerButton], nullptr};
-        case TableKind::Keypad:
+        case FileKind::Keypad:
             return {row / kKeypadRowsPerButton, kKeypadFields[row % kKeypadRowsPerButton], nullptr};
     }
     return {0, "", nullptr};

@@ -22,25 +22,25 @@ struct KindText {
     int nameColumns;      // the width of a row's name
 };
 
-KindText TextOf(TableKind kind) {
+KindText TextOf(FileKind kind) {
     switch (kind) {
-        case TableKind::Session:
+        case FileKind::Session:
             return {"Setting", "------------------------------", kLabelColumns};
-        case TableKind::Keys:
+        case FileKind::KeyTable:
             return {"Num  Key Name  Shift", "---  --------  --------", 23};
-        case TableKind::Toolbar:
-        case TableKind::Keypad:
+        case FileKind::Toolbar:
+        case FileKind::Keypad:
             return {"Num Field", "--  ------", 10};
     }
     return {"", "", 0};
 }
 
 // The row's name as the kind's listing writes it: "Label:", "37  Tab       Ctrl", "02  width".
-void FormatRowName(TableKind kind, int row, char (&text)[64]) {
+void FormatRowName(FileKind kind, int row, char (&text)[64]) {
     RowName name = NameRow(kind, row);
-    if (kind == TableKind::Session) {
+    if (kind == FileKind::Session) {
         std::snprintf(text, sizeof text, "%s:", name.second);
-    } else if (kind == TableKind::Keys) {
+    } else if (kind == FileKind::KeyTable) {
         std::snprintf(text, sizeof text, "%3d  %-8s  %s", name.number, name.first, name.second);
     } else {
         std::snprintf(text, sizeof text, "%02d  %s", name.number, name.first);
@@ -50,7 +50,7 @@ void FormatRowName(TableKind kind, int row, char (&text)[64]) {
 // A session row's section header, above the first row of each section.
 // Returns whether it printed one.
 bool PrintSection(const RunState& run, const Table& table, int row, int& section) {
-    if (table.kind->kind != TableKind::Session || SettingSection(row) == section) return false;
+    if (table.kind->kind != FileKind::Session || SettingSection(row) == section) return false;
     section = SettingSection(row);
     std::fputs(SectionHeaders[section], run.out);
     return true;
@@ -76,7 +76,7 @@ void PrintSideBySide(const RunState& run, const Table& table, const std::vector<
         std::fprintf(run.out, "%*s", kGap, "");
         PrintRule(run.out, widths[static_cast<std::size_t>(file)], file == last ? "\n" : "");
     }
-    if (table.kind->kind != TableKind::Session) std::fputc('\n', run.out);
+    if (table.kind->kind != FileKind::Session) std::fputc('\n', run.out);
     int section = -1;
     for (int row : rows) {
         PrintSection(run, table, row, section);
