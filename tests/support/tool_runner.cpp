@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -182,7 +183,23 @@ int Sandbox::Start(std::vector<std::string> command, const std::vector<std::stri
     return child;
 }
 
+// Now and then (about one start in a few thousand, more often on a loaded
+// machine) Wine ends a start of the Windows executable at once with status
+// 1 and nothing on either stream. The tool never ends so: each of its
+// status-1 reports prints the rows that made it. So under Wine such a run
+// is started again, twice at most, and said so in the test's log; a tool
+// that did end so would still fail, every time.
 ToolRun Sandbox::Run(const std::vector<std::string>& arguments) const {
+    ToolRun run = RunOnce(arguments);
+    for (int again = 0; again < 2 && TestingWindowsBuild() && run.status == 1 && run.rawOut.empty() && run.err.empty();
+         ++again) {
+        std::printf("Wine ended a start of the tool at once with status 1 and no output; started again\n");
+        run = RunOnce(arguments);
+    }
+    return run;
+}
+
+ToolRun Sandbox::RunOnce(const std::vector<std::string>& arguments) const {
     std::vector<std::string> words = ToolCommand();
     words.insert(words.end(), arguments.begin(), arguments.end());
     int outPipe[2], errPipe[2];

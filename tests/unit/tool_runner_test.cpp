@@ -1,15 +1,19 @@
 // The harness itself: a run ends when the tool ends, even while a process
 // the tool left behind (as Wine leaves its server and services) still holds
-// the tool's output pipes open; and the command that starts the tool may
-// name paths with blanks.
+// the tool's output pipes open; the command that starts the tool may name
+// paths with blanks; and under Wine a start that ends at once in silence
+// with status 1 is made again, a bounded number of times.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <sys/types.h>
+#include <unistd.h>
 #include <vector>
 
 #include "named_cases.h"
@@ -65,6 +69,76 @@ TEST(ToolRunner, QuotedPathKeepsItsBlanks) {
     sandbox.Write("folder with blanks/the tool.sh", Script("echo \"$#:$1\"\n"));
     ExpectRun(RunWithToolSetting(sandbox, "/bin/sh 'folder with blanks/the tool.sh' 'one word'"), "1:one word\n", 0);
 }
+
+// Sets a variable of this process's environment (or removes it) while it
+// lives.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* previous = std::getenv(name)) previous_ = previous;
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (previous_) {
+            setenv(name_, previous_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> previous_;
+};
+
+struct SilentStarts : NamedCase {
+    bool underWine;
+    int silentStarts;  // how many starts end at once with status 1
+    const char* speech;  // what a silent start prints instead ("" for nothing)
+    int starts;        // how many starts the run makes
+    std::string out;
+    int status;
+};
+
+class SilentFailures : public testing::TestWithParam<SilentStarts> {};
+
+// The tool is a script that counts its starts in a file of the sandbox.
+TEST_P(SilentFailures, AreStartedAgainOnlyUnderWineAndOnlyTwice) {
+    const SilentStarts& scenario = GetParam();
+    const std::string prefix = (std::filesystem::temp_directory_path() /
+                               ("rareduzuver-prefix-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(prefix);
+    ScopedVariable windows("RAREDUZUVER_WINDOWS", scenario.underWine ? std::optional<std::string>("1") : std::nullopt);
+    ScopedVariable shared("RAREDUZUVER_WINEPREFIX", prefix);
+    {
+        Sandbox sandbox;
+        sandbox.Write("tool.sh", Script(std::string("n=$(($(cat starts 2>/dev/null || echo 0) + 1))\n"
+                                                    "echo $n >starts\n"
+                                                    "if [ $n -le ") +
+                                        std::to_string(scenario.silentStarts) + " ]; then printf '" + scenario.speech +
+                                        "'; exit 1; fi\necho out\n"));
+        ExpectRun(RunWithToolSetting(sandbox, "/bin/sh tool.sh"), scenario.out, scenario.status);
+        int starts = 0;
+        std::ifstream(sandbox.Folder() + "/starts") >> starts;
+        EXPECT_EQ(starts, scenario.starts);
+    }
+    std::filesystem::remove_all(prefix);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ToolRunner, SilentFailures,
+    testing::Values(SilentStarts{"one silent start under Wine", true, 1, "", 2, "out\n", 0},
+                    SilentStarts{"two silent starts under Wine", true, 2, "", 3, "out\n", 0},
+                    SilentStarts{"three silent starts still fail", true, 3, "", 3, "", 1},
+                    SilentStarts{"a status 1 that prints is the result", true, 1, "differs\\n", 1, "differs\n", 1},
+                    SilentStarts{"natively a silent start is the result", false, 1, "", 1, "", 1}),
+    CaseName());
 
 struct Split : NamedCase {
     const char* line;
