@@ -270,26 +270,36 @@ HeldFile::HeldFile(const Sandbox& sandbox, const std::string& name) {
         reply_ = "RAREDUZUVER_HOLDER is not set";
         return;
     }
-    int output = -1;
-    process_ = sandbox.Start(CommandWords(setting), {name}, &input_, &output);
-    // Its first line says whether it holds the file.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMilliseconds);
-    std::string text;
-    while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-        pollfd fd = {output, POLLIN, 0};
-        if (poll(&fd, 1, kPollMilliseconds) <= 0) continue;
-        char buffer[256];
-        ssize_t got = read(output, buffer, sizeof buffer);
-        if (got <= 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
+    // A start that Wine ends at once in silence is made again, as in
+    // Sandbox::Run.
+    for (int start = 0; start < 3; ++start) {
+        int output = -1;
+        process_ = sandbox.Start(CommandWords(setting), {name}, &input_, &output);
+        // Its first line says whether it holds the file.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMilliseconds);
+        std::string text;
+        while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd fd = {output, POLLIN, 0};
+            if (poll(&fd, 1, kPollMilliseconds) <= 0) continue;
+            char buffer[256];
+            ssize_t got = read(output, buffer, sizeof buffer);
+            if (got <= 0) break;
+            text.append(buffer, static_cast<std::size_t>(got));
+        }
+        close(output);
+        reply_ = WithoutCarriageReturns(text);
+        if (!reply_.empty() && reply_.back() == '\n') reply_.pop_back();
+        if (!reply_.empty() || !TestingWindowsBuild()) return;
+        int status = Stop();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 1) return;
+        std::printf("Wine ended a start of the file holder at once with status 1 and no output; started again\n");
     }
-    close(output);
-    reply_ = WithoutCarriageReturns(text);
-    if (!reply_.empty() && reply_.back() == '\n') reply_.pop_back();
 }
 
-HeldFile::~HeldFile() {
-    if (process_ < 0) return;
+HeldFile::~HeldFile() { Stop(); }
+
+int HeldFile::Stop() {
+    if (process_ < 0) return 0;
     close(input_);  // the end of its input lets it close the file and end
     int status = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMilliseconds);
@@ -301,6 +311,8 @@ HeldFile::~HeldFile() {
         }
         poll(nullptr, 0, 5);
     }
+    process_ = -1;
+    return status;
 }
 
 std::string Golden(const std::string& name) {

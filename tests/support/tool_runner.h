@@ -78,6 +78,9 @@ public:
     const std::string& Reply() const { return reply_; }
 
 private:
+    // Ends the helper (closing its input first) and returns its wait status.
+    int Stop();
+
     int process_ = -1;
     int input_ = -1;
     std::string reply_;

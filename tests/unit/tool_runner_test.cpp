@@ -140,6 +140,33 @@ INSTANTIATE_TEST_SUITE_P(
                     SilentStarts{"natively a silent start is the result", false, 1, "", 1, "", 1}),
     CaseName());
 
+// The file holder likewise: its first start ends in silence, the second
+// holds the file until its input ends.
+TEST(ToolRunner, SilentFileHolderIsStartedAgainUnderWine) {
+    const std::string prefix = (std::filesystem::temp_directory_path() /
+                                ("rareduzuver-prefix-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(prefix);
+    ScopedVariable windows("RAREDUZUVER_WINDOWS", "1");
+    ScopedVariable shared("RAREDUZUVER_WINEPREFIX", prefix);
+    ScopedVariable holder("RAREDUZUVER_HOLDER", "/bin/sh holder.sh");
+    {
+        Sandbox sandbox;
+        sandbox.Write("holder.sh", Script("n=$(($(cat starts 2>/dev/null || echo 0) + 1))\n"
+                                          "echo $n >starts\n"
+                                          "if [ $n -eq 1 ]; then exit 1; fi\n"
+                                          "echo held\n"
+                                          "cat >/dev/null\n"));
+        {
+            HeldFile held(sandbox, "x.ses");
+            EXPECT_TRUE(held.Held()) << held.Reply();
+        }
+        int starts = 0;
+        std::ifstream(sandbox.Folder() + "/starts") >> starts;
+        EXPECT_EQ(starts, 2);
+    }
+    std::filesystem::remove_all(prefix);
+}
+
 struct Split : NamedCase {
     const char* line;
     std::vector<std::string> words;
