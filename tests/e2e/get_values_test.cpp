@@ -3,13 +3,13 @@
 // Python's csv module).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "edited_files.h"
 #include "key_table_builder.h"
 #include "panel_builder.h"
+#include "read_csv.h"
 #include "session_builder.h"
 #include "tool_runner.h"
 
@@ -59,22 +59,6 @@ TEST(GetValues, JsonHoldsEachFileAndItsValue) {
         {"file": "branch.ses", "value": ""}]})"));
 }
 
-// The rows of a CSV document as Python's csv module reads them, as JSON.
-nlohmann::json CsvRows(const Sandbox& sandbox, const std::string& csv) {
-    Bytes bytes(csv.begin(), csv.end());
-    sandbox.Write("out.csv", bytes);
-    std::string command = "python3 -c \"import csv, json, sys; "
-                          "print(json.dumps(list(csv.reader(open(sys.argv[1], encoding='utf-8-sig', newline='')))))\" " +
-                          sandbox.Folder() + "/out.csv";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return nullptr;
-    std::string text;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-    pclose(pipe);
-    return nlohmann::json::parse(text);
-}
-
 TEST(GetValues, CsvHasAHeadingAndOneRowPerFile) {
     Sandbox sandbox;
     sandbox.Write("a, b.ses", Profile("x", "said \"hi\", left \xBD"));
@@ -82,7 +66,7 @@ TEST(GetValues, CsvHasAHeadingAndOneRowPerFile) {
     ToolRun run = sandbox.Run({"--csv", "--get", "Session Name", "a, b.ses", "c.ses"});
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(CsvRows(sandbox, run.out), nlohmann::json::parse(R"([["file", "value"],
+    EXPECT_EQ(ReadCsv(sandbox, run), nlohmann::json::parse(R"([["file", "value"],
         ["a, b.ses", "said \"hi\", left \u00bd"], ["c.ses", " padded "]])"));
 }
 

@@ -10,6 +10,7 @@
 
 #include "key_table_builder.h"
 #include "panel_builder.h"
+#include "read_csv.h"
 #include "session_builder.h"
 #include "tool_runner.h"
 
@@ -230,28 +231,6 @@ TEST(Table, JsonParsesWithOneCellPerFile) {
     ASSERT_EQ(doc["rows"].size(), 7u);
     EXPECT_EQ(doc["rows"][0], nlohmann::json::parse(R"({"button": 0, "field": "x", "alike": false,
         "cells": ["3", null]})"));
-}
-
-// Reads a CSV output back with Python's csv module, after checking that
-// every line ends with CR LF (and no CR is doubled); returns its rows.
-nlohmann::json ReadCsv(const Sandbox& sandbox, const ToolRun& run) {
-    EXPECT_EQ(run.rawOut.substr(0, 3), "\xEF\xBB\xBF");
-    sandbox.Write("table.csv", Bytes(run.rawOut.begin(), run.rawOut.end()));
-    const std::string script =
-        "import csv, json, sys\n"
-        "data = open(sys.argv[1], 'rb').read()\n"
-        "assert data.count(b'\\n') == data.count(b'\\r\\n'), 'bare LF'\n"
-        "assert b'\\r\\r' not in data, 'CR CR LF'\n"
-        "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8-sig')))\n"
-        "print(json.dumps(rows))\n";
-    sandbox.Write("check.py", Bytes(script.begin(), script.end()));
-    FILE* reader = popen(("cd '" + sandbox.Folder() + "' && python3 check.py table.csv").c_str(), "r");
-    if (!reader) return nullptr;
-    std::string printed;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, reader)) > 0;) printed.append(buffer, got);
-    EXPECT_EQ(pclose(reader), 0) << printed;
-    return nlohmann::json::parse(printed, nullptr, false);
 }
 
 // The CSV is read back by Python's csv module: a header of the row-naming

@@ -61,6 +61,18 @@ pid_t Spawn(std::vector<std::string> words, const std::string& folder, std::vect
     return child;
 }
 
+// Whether a run ended as Wine, now and then (about one start in a few
+// thousand, more often on a loaded machine), ends a start of the Windows
+// executable or of the file holder: at once, with status 1 and nothing on
+// either stream. The tool never ends so (each of its status-1 reports
+// prints the rows that made it), so such a run is started again,
+// kStartsAgain times at most, and said so in the test's log; a tool that
+// did end so would still fail, every time.
+constexpr int kStartsAgain = 2;
+bool EndedAtOnceUnderWine(int exitStatus, bool printed) {
+    return TestingWindowsBuild() && exitStatus == 1 && !printed;
+}
+
 std::string WithoutCarriageReturns(const std::string& text) {
     std::string out;
     out.reserve(text.size());
@@ -183,16 +195,10 @@ int Sandbox::Start(std::vector<std::string> command, const std::vector<std::stri
     return child;
 }
 
-// Now and then (about one start in a few thousand, more often on a loaded
-// machine) Wine ends a start of the Windows executable at once with status
-// 1 and nothing on either stream. The tool never ends so: each of its
-// status-1 reports prints the rows that made it. So under Wine such a run
-// is started again, twice at most, and said so in the test's log; a tool
-// that did end so would still fail, every time.
 ToolRun Sandbox::Run(const std::vector<std::string>& arguments) const {
     ToolRun run = RunOnce(arguments);
-    for (int again = 0; again < 2 && TestingWindowsBuild() && run.status == 1 && run.rawOut.empty() && run.err.empty();
-         ++again) {
+    for (int again = 0; again < kStartsAgain; ++again) {
+        if (!EndedAtOnceUnderWine(run.status, !run.rawOut.empty() || !run.err.empty())) break;
         std::printf("Wine ended a start of the tool at once with status 1 and no output; started again\n");
         run = RunOnce(arguments);
     }
@@ -270,9 +276,7 @@ HeldFile::HeldFile(const Sandbox& sandbox, const std::string& name) {
         reply_ = "RAREDUZUVER_HOLDER is not set";
         return;
     }
-    // A start that Wine ends at once in silence is made again, as in
-    // Sandbox::Run.
-    for (int start = 0; start < 3; ++start) {
+    for (int start = 0; start <= kStartsAgain; ++start) {
         int output = -1;
         process_ = sandbox.Start(CommandWords(setting), {name}, &input_, &output);
         // Its first line says whether it holds the file.
@@ -291,7 +295,7 @@ HeldFile::HeldFile(const Sandbox& sandbox, const std::string& name) {
         if (!reply_.empty() && reply_.back() == '\n') reply_.pop_back();
         if (!reply_.empty() || !TestingWindowsBuild()) return;
         int status = Stop();
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 1) return;
+        if (!WIFEXITED(status) || !EndedAtOnceUnderWine(WEXITSTATUS(status), false)) return;
         std::printf("Wine ended a start of the file holder at once with status 1 and no output; started again\n");
     }
 }

@@ -21,18 +21,37 @@
 
 namespace {
 
+// Sets a variable of this process's environment (or removes it) while it
+// lives.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* previous = std::getenv(name)) previous_ = previous;
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (previous_) {
+            setenv(name_, previous_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> previous_;
+};
+
 // Runs the tool as RAREDUZUVER_TOOL says, restoring the setting after.
 ToolRun RunWithToolSetting(const Sandbox& sandbox, const std::string& setting) {
-    const char* previous = std::getenv("RAREDUZUVER_TOOL");
-    std::string saved = previous ? previous : "";
-    setenv("RAREDUZUVER_TOOL", setting.c_str(), 1);
-    ToolRun run = sandbox.Run({});
-    if (previous) {
-        setenv("RAREDUZUVER_TOOL", saved.c_str(), 1);
-    } else {
-        unsetenv("RAREDUZUVER_TOOL");
-    }
-    return run;
+    ScopedVariable tool("RAREDUZUVER_TOOL", setting);
+    return sandbox.Run({});
 }
 
 // Whether the process is there and not a zombie, from /proc/<pid>/stat.
@@ -70,65 +89,61 @@ TEST(ToolRunner, QuotedPathKeepsItsBlanks) {
     ExpectRun(RunWithToolSetting(sandbox, "/bin/sh 'folder with blanks/the tool.sh' 'one word'"), "1:one word\n", 0);
 }
 
-// Sets a variable of this process's environment (or removes it) while it
-// lives.
-class ScopedVariable {
+// The runner as the Windows suite sets it up (or, with `underWine` false,
+// as the native suite does), with a prefix folder of its own, while it lives.
+class PretendWine {
 public:
-    ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* previous = std::getenv(name)) previous_ = previous;
-        if (value) {
-            setenv(name, value->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
+    explicit PretendWine(bool underWine)
+        : prefix_((std::filesystem::temp_directory_path() / ("rareduzuver-prefix-" + std::to_string(getpid())))
+                      .string()),
+          windows_("RAREDUZUVER_WINDOWS", underWine ? std::optional<std::string>("1") : std::nullopt),
+          shared_("RAREDUZUVER_WINEPREFIX", prefix_) {
+        std::filesystem::create_directories(prefix_);
     }
-    ~ScopedVariable() {
-        if (previous_) {
-            setenv(name_, previous_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
+    ~PretendWine() { std::filesystem::remove_all(prefix_); }
+    PretendWine(const PretendWine&) = delete;
+    PretendWine& operator=(const PretendWine&) = delete;
 
 private:
-    const char* name_;
-    std::optional<std::string> previous_;
+    std::string prefix_;
+    ScopedVariable windows_;
+    ScopedVariable shared_;
 };
+
+// A script that counts its starts in the file "starts": its first `silent`
+// starts print `speech` (a printf format) and end with status 1, the later
+// ones run `then`.
+Bytes CountingScript(int silent, const std::string& speech, const std::string& then) {
+    return Script("n=$(($(cat starts 2>/dev/null || echo 0) + 1))\n"
+                  "echo $n >starts\n"
+                  "if [ $n -le " +
+                  std::to_string(silent) + " ]; then printf '" + speech + "'; exit 1; fi\n" + then);
+}
+
+int Starts(const Sandbox& sandbox) {
+    int starts = 0;
+    std::ifstream(sandbox.Folder() + "/starts") >> starts;
+    return starts;
+}
 
 struct SilentStarts : NamedCase {
     bool underWine;
-    int silentStarts;  // how many starts end at once with status 1
-    const char* speech;  // what a silent start prints instead ("" for nothing)
-    int starts;        // how many starts the run makes
+    int silentStarts;    // how many starts end at once with status 1
+    const char* speech;  // what those starts print ("" for nothing)
+    int starts;          // how many starts the run makes
     std::string out;
     int status;
 };
 
 class SilentFailures : public testing::TestWithParam<SilentStarts> {};
 
-// The tool is a script that counts its starts in a file of the sandbox.
 TEST_P(SilentFailures, AreStartedAgainOnlyUnderWineAndOnlyTwice) {
     const SilentStarts& scenario = GetParam();
-    const std::string prefix = (std::filesystem::temp_directory_path() /
-                               ("rareduzuver-prefix-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(prefix);
-    ScopedVariable windows("RAREDUZUVER_WINDOWS", scenario.underWine ? std::optional<std::string>("1") : std::nullopt);
-    ScopedVariable shared("RAREDUZUVER_WINEPREFIX", prefix);
-    {
-        Sandbox sandbox;
-        sandbox.Write("tool.sh", Script(std::string("n=$(($(cat starts 2>/dev/null || echo 0) + 1))\n"
-                                                    "echo $n >starts\n"
-                                                    "if [ $n -le ") +
-                                        std::to_string(scenario.silentStarts) + " ]; then printf '" + scenario.speech +
-                                        "'; exit 1; fi\necho out\n"));
-        ExpectRun(RunWithToolSetting(sandbox, "/bin/sh tool.sh"), scenario.out, scenario.status);
-        int starts = 0;
-        std::ifstream(sandbox.Folder() + "/starts") >> starts;
-        EXPECT_EQ(starts, scenario.starts);
-    }
-    std::filesystem::remove_all(prefix);
+    PretendWine wine(scenario.underWine);
+    Sandbox sandbox;
+    sandbox.Write("tool.sh", CountingScript(scenario.silentStarts, scenario.speech, "echo out\n"));
+    ExpectRun(RunWithToolSetting(sandbox, "/bin/sh tool.sh"), scenario.out, scenario.status);
+    EXPECT_EQ(Starts(sandbox), scenario.starts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,28 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
 // The file holder likewise: its first start ends in silence, the second
 // holds the file until its input ends.
 TEST(ToolRunner, SilentFileHolderIsStartedAgainUnderWine) {
-    const std::string prefix = (std::filesystem::temp_directory_path() /
-                                ("rareduzuver-prefix-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(prefix);
-    ScopedVariable windows("RAREDUZUVER_WINDOWS", "1");
-    ScopedVariable shared("RAREDUZUVER_WINEPREFIX", prefix);
+    PretendWine wine(true);
     ScopedVariable holder("RAREDUZUVER_HOLDER", "/bin/sh holder.sh");
+    Sandbox sandbox;
+    sandbox.Write("holder.sh", CountingScript(1, "", "echo held\ncat >/dev/null\n"));
     {
-        Sandbox sandbox;
-        sandbox.Write("holder.sh", Script("n=$(($(cat starts 2>/dev/null || echo 0) + 1))\n"
-                                          "echo $n >starts\n"
-                                          "if [ $n -eq 1 ]; then exit 1; fi\n"
-                                          "echo held\n"
-                                          "cat >/dev/null\n"));
-        {
-            HeldFile held(sandbox, "x.ses");
-            EXPECT_TRUE(held.Held()) << held.Reply();
-        }
-        int starts = 0;
-        std::ifstream(sandbox.Folder() + "/starts") >> starts;
-        EXPECT_EQ(starts, 2);
+        HeldFile held(sandbox, "x.ses");
+        EXPECT_TRUE(held.Held()) << held.Reply();
     }
-    std::filesystem::remove_all(prefix);
+    EXPECT_EQ(Starts(sandbox), 2);
 }
 
 struct Split : NamedCase {
