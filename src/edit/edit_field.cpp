@@ -289,21 +289,17 @@ int MacroIndex(const MacroNames& macros, const std::string& name) {
     return -1;
 }
 
+// The cell type of a shift-state binding, the last of FunctionTypeNames.
 constexpr std::uint8_t kTypeShiftState = 15;
-constexpr std::uint8_t kTypeBits = 0x1E;
-constexpr std::uint8_t kIFlagBit = 0x01;
-constexpr std::uint8_t kRFlagBit = 0x40;
 
-// A binding value: "TYPE FUNCTION", or "TYPE I R FUNCTION" to set the
-// flags too. The types a value can name, with what follows them.
-struct BindingType {
-    const char* name;
-    std::uint8_t type;
-};
-constexpr BindingType kBindingTypes[] = {
-    {"Action", kTypeAction}, {"Edit", kTypeEdit}, {"Char", kTypeChar},
-    {"Oper", kTypeOper},     {"Macro", kTypeMacro}, {"<Shift>", kTypeShiftState},
-};
+// The cell type a value's first word names (a name of FunctionTypeNames,
+// in any case), -1 for none.
+int BindingTypeNamed(const std::string& word) {
+    for (int type = 0; type < 16; ++type) {
+        if (*FunctionTypeNames[type] && SameWords(word.c_str(), FunctionTypeNames[type])) return type;
+    }
+    return -1;
+}
 
 // The index byte for `type` and `function`; -1 and `refused` when none.
 int IndexFor(const EditContext& context, const MacroNames& macros, std::uint8_t type, const std::string& function,
@@ -344,12 +340,8 @@ std::string SetBinding(const EditContext& context, std::vector<std::uint8_t>& by
     static const char kForm[] =
         "a binding is written TYPE FUNCTION or TYPE I R FUNCTION, TYPE one of Action, Edit, Char, Oper, Macro, <Shift>";
     std::size_t blank = value.find(' ');
-    std::string typeWord = value.substr(0, blank);
-    const BindingType* type = nullptr;
-    for (const BindingType& candidate : kBindingTypes) {
-        if (SameWords(typeWord.c_str(), candidate.name)) type = &candidate;
-    }
-    if (!type) return kForm;
+    const int type = BindingTypeNamed(value.substr(0, blank));
+    if (type < 0) return kForm;
     std::string rest = blank == std::string::npos ? std::string() : value.substr(blank + 1);
     FileImage image{bytes.data()};
     std::uint8_t first = ReadU8(image, place.offset);
@@ -360,13 +352,13 @@ std::string SetBinding(const EditContext& context, std::vector<std::uint8_t>& by
     std::string function = rest;
     if (flagsForm) {
         function = rest.size() > 3 ? rest.substr(4) : std::string();
-        first = static_cast<std::uint8_t>((first & ~(kIFlagBit | kRFlagBit)) | (rest[0] == '1' ? kIFlagBit : 0) |
-                                          (rest[2] == '1' ? kRFlagBit : 0));
+        first = static_cast<std::uint8_t>((first & ~(kCellIFlagBit | kCellRFlagBit)) |
+                                          (rest[0] == '1' ? kCellIFlagBit : 0) | (rest[2] == '1' ? kCellRFlagBit : 0));
     }
     std::string refused;
-    int index = IndexFor(context, place.macros, type->type, function, oldIndex, refused);
+    int index = IndexFor(context, place.macros, static_cast<std::uint8_t>(type), function, oldIndex, refused);
     if (!refused.empty()) return refused;
-    first = static_cast<std::uint8_t>((first & ~kTypeBits) | type->type << 1);
+    first = static_cast<std::uint8_t>((first & ~kCellTypeBits) | type << 1);
     Put8(bytes, place.offset, first);
     Put8(bytes, place.offset + 1, index);
     AddSpan(spans, place.offset, 2);

@@ -17,9 +17,15 @@ struct BindingCell {
     std::uint8_t index;
 };
 
+// The parts of the first byte.
+inline constexpr std::uint8_t kCellIFlagBit = 0x01;
+inline constexpr std::uint8_t kCellTypeBits = 0x1E;  // the type, one bit up
+inline constexpr std::uint8_t kCellRFlagBit = 0x40;
+
 inline BindingCell ReadBindingCell(FileImage image, std::int64_t offset) {
     std::uint8_t b = ReadU8(image, offset);
-    return {b & 1, static_cast<std::uint8_t>((b >> 1) & 15), (b >> 6) & 1, ReadU8(image, offset + 1)};
+    return {b & kCellIFlagBit, static_cast<std::uint8_t>((b & kCellTypeBits) >> 1), (b & kCellRFlagBit) ? 1 : 0,
+            ReadU8(image, offset + 1)};
 }
 
 inline constexpr int kShiftStates = 4;
