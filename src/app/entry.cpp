@@ -150,13 +150,13 @@ int RunWithOptions(int argc, const char* const* argv, RunState& run) {
     return RunReport(run, line.names[0], line.nameCount == 2 ? line.names[1] : "");
 }
 
+}  // namespace
+
 bool BeginsWithOption(int argc, const char* const* argv) {
     if (argc < 2) return false;
     const char* word = argv[1];
     return std::strncmp(word, "--", 2) == 0 || std::strcmp(word, "-h") == 0 || std::strcmp(word, "/?") == 0;
 }
-
-}  // namespace
 
 int RunTool(int argc, const char* const* argv, std::FILE* out, FunctionListSource functionList) {
     RunState run;

@@ -8,6 +8,10 @@
 #include "app/run_state.h"
 #include "platform/platform.h"
 
+// Whether the command line begins with an option (or -h, /?): such a run
+// reads its options; any other is a plain listing or comparison.
+bool BeginsWithOption(int argc, const char* const* argv);
+
 // Runs the tool on a command line (argv[0] is the program name), writing
 // everything to `out`, and returns the exit status. `functionList` tells
 // the reports where the function list comes from. A run whose output could

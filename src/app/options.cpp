@@ -57,6 +57,16 @@ constexpr OptionRow kOptions[] = {
 
 bool IsHelpWord(const char* word) { return std::strcmp(word, "-h") == 0 || std::strcmp(word, "/?") == 0; }
 
+// Whether `word` is one of the tool's options (or "--"): never taken as an
+// option's PATH or VALUE, where it is far more likely a slip than a value.
+bool IsOptionWord(const char* word) {
+    if (IsHelpWord(word) || std::strcmp(word, "--") == 0) return true;
+    for (const OptionRow& row : kOptions) {
+        if (std::strcmp(word, row.name) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int ParseOptions(int argc, const char* const* argv, std::FILE* out, CommandLine& line) {
@@ -83,6 +93,12 @@ int ParseOptions(int argc, const char* const* argv, std::FILE* out, CommandLine&
         if (argc - at - 1 < row->argumentCount) {
             return Refuse(out, line.options.format, "rareduzuver: %s needs %s (see rareduzuver --help)\n", word,
                           row->argumentNames);
+        }
+        for (int i = 1; i <= row->argumentCount; ++i) {
+            if (IsOptionWord(argv[at + i])) {
+                return Refuse(out, line.options.format, "rareduzuver: %s %s: %s is an option, not a value (see rareduzuver --help)\n",
+                              word, row->argumentNames, argv[at + i]);
+            }
         }
         row->apply(line, argv + at + 1);
         at += row->argumentCount;

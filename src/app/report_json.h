@@ -14,12 +14,12 @@ inline void WriteReportStart(JsonWriter& json, const RunState& run, const char* 
     if (run.compareMode) {
         json.Key("files");
         json.BeginArray();
-        json.Text(run.firstName);
-        json.Text(run.secondName);
+        json.Name(run.firstName);
+        json.Name(run.secondName);
         json.EndArray();
     } else {
         json.Key("file");
-        json.Text(run.firstName);
+        json.Name(run.firstName);
     }
     json.Key("version");
     json.Text(reinterpret_cast<const char*>(run.first.bytes), 20);

@@ -39,12 +39,12 @@ void WritePlace(JsonWriter& json, const Finding& finding) {
 void WriteFileReport(JsonWriter& json, const FileReport& report) {
     json.BeginObject();
     json.Key("file");
-    json.Text(report.name.data(), report.name.size());
+    json.Name(report.name.c_str());
     json.Key("kind");
     json.Text(report.kind ? NamesOf(report.kind->kind).jsonKind : "function list");
     if (!report.error.empty()) {
         json.Key("error");
-        json.Text(report.error.data(), report.error.size());
+        json.Name(report.error.c_str());
         json.EndObject();
         return;
     }

@@ -1,9 +1,11 @@
 // The text of the check: one line per finding, naming the file, the offset,
-// the setting, key or button, and what lies outside the format.
+// the setting, key or button, and what lies outside the format. Names show
+// their control bytes as visible escapes (output/visible_text.h).
 #include <cstdio>
 
 #include "check/check_output.h"
 #include "keys/binding_cell.h"
+#include "output/visible_text.h"
 #include "session/session_model.h"
 
 namespace {
@@ -31,16 +33,19 @@ void PrintPlace(std::FILE* out, const Finding& finding) {
 
 void PrintCheckText(const RunState& run, const std::vector<FileReport>& reports) {
     for (const FileReport& report : reports) {
+        const std::string name = VisibleName(report.name.c_str());
         if (!report.error.empty()) {
-            std::fputs(report.error.c_str(), run.out);
+            std::string error = report.error;
+            if (std::size_t at = error.find(report.name); at != std::string::npos) error.replace(at, report.name.size(), name);
+            std::fputs(error.c_str(), run.out);
             continue;
         }
         if (report.findings.empty()) {
-            std::fprintf(run.out, "%s: OK\n", report.name.c_str());
+            std::fprintf(run.out, "%s: OK\n", name.c_str());
             continue;
         }
         for (const Finding& finding : report.findings) {
-            std::fprintf(run.out, "%s: offset %lld", report.name.c_str(), static_cast<long long>(finding.offset));
+            std::fprintf(run.out, "%s: offset %lld", name.c_str(), static_cast<long long>(finding.offset));
             PrintPlace(run.out, finding);
             std::fprintf(run.out, ": %s\n", FindingMessage(finding, report.kind).c_str());
         }

@@ -1,7 +1,8 @@
 // Finding, showing and changing one value of a file. Values are read back
 // through the decoders every listing uses; a change writes the field's bytes
 // in the file's layout (little-endian numbers, texts with their NUL and the
-// rest of their room zeroed) and nothing else.
+// rest of their room zeroed; the last text, whose room runs to the end of
+// the file, with its NUL alone) and nothing else.
 #include "edit/edit_field.h"
 
 #include <algorithm>
@@ -148,8 +149,12 @@ std::string SetSetting(std::vector<std::uint8_t>& bytes, const SessionEntry& ent
             // No longer than the room less its NUL, nor than the listing shows.
             std::size_t longest = static_cast<std::size_t>(entry.width - 1 < kMaxValueText ? entry.width - 1 : kMaxValueText);
             if (value.size() > longest) return TooLong(longest);
-            PutText(bytes, entry.offset, entry.width, value);
-            AddSpan(spans, entry.offset, entry.width);
+            // A room that runs on to the end of the file takes the text and
+            // its NUL alone: the bytes after them stay, and a short file
+            // grows only by what the text needs.
+            std::int64_t room = entry.width == kUnboundedRoom ? static_cast<std::int64_t>(value.size()) + 1 : entry.width;
+            PutText(bytes, entry.offset, room, value);
+            AddSpan(spans, entry.offset, room);
             return {};
         }
         case SettingKind::YesNo: {
@@ -434,6 +439,15 @@ bool IsPanel(FileKind kind) { return kind == FileKind::Toolbar || kind == FileKi
 std::string SetField(const EditContext& context, std::vector<std::uint8_t>& bytes, const EditPath& path,
                      const std::string& value, FieldSpans& spans) {
     spans = {};
+    // A value can neither fake a line nor drive a terminal.
+    for (char byte : value) {
+        unsigned char c = static_cast<unsigned char>(byte);
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            char refused[96];
+            std::snprintf(refused, sizeof refused, "the value holds the control character \\x%02X; values are printable text", c);
+            return refused;
+        }
+    }
     Place place;
     if (std::string refused = Locate(context, FileImage{bytes.data()}, path, place); !refused.empty()) return refused;
     std::vector<std::int64_t> layout;

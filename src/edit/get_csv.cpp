@@ -8,7 +8,7 @@ void WriteGetCsv(const RunState& run, const GetRows& rows) {
     csv.Field("value");
     csv.EndRow();
     for (const GetRow& row : rows.rows) {
-        csv.Field(row.file);
+        csv.Name(row.file);
         csv.Field(row.value.data(), row.value.size());
         csv.EndRow();
     }

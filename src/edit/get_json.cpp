@@ -15,7 +15,7 @@ void WriteGetJson(const RunState& run, const GetRows& rows) {
     for (const GetRow& row : rows.rows) {
         json.BeginObject();
         json.Key("file");
-        json.Text(row.file);
+        json.Name(row.file);
         json.Key("value");
         json.Text(row.value.data(), row.value.size());
         json.EndObject();

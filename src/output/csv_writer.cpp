@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "output/visible_text.h"
 #include "platform/platform.h"
 
 CsvWriter::CsvWriter(std::FILE* out) : out_(out) {
@@ -25,44 +26,105 @@ bool CsvWriter::NeedsQuotes(const char* data, std::size_t length) {
     return false;
 }
 
-// The field's characters, quotes doubled, each byte above 0x7F as the two
-// bytes of its UTF-8 form.
-void CsvWriter::Body(const char* data, std::size_t length) {
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        unsigned char c = static_cast<unsigned char>(data[i]);
-        if (c < 0x80 && c != '"') continue;
-        std::fwrite(data + plain, 1, i - plain, out_);
-        plain = i + 1;
-        if (c == '"') {
-            std::fputs("\"\"", out_);
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A number, or numbers separated by commas, each with an optional sign.
+bool IsNumberList(const std::string& text) {
+    std::size_t at = 0;
+    for (;;) {
+        if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+        std::size_t digits = at;
+        while (at < text.size() && IsDigit(text[at])) ++at;
+        if (at == digits) return false;
+        if (at == text.size()) return true;
+        if (text[at++] != ',') return false;
+    }
+}
+
+// Whether a spreadsheet would take the text for a formula: one character
+// alone ("-" for nothing set) is text to it.
+bool StartsFormula(const std::string& text) {
+    return text.size() > 1 && std::strchr("=+-@\t\r", text[0]) && !IsNumberList(text);
+}
+
+// Bytes of the files' encoding (ISO-8859-1) in their visible form, in UTF-8.
+void AppendFileText(std::string& utf8, const char* data, std::size_t length) {
+    std::string visible;
+    AppendVisibleText(visible, data, length);
+    for (char byte : visible) {
+        unsigned char c = static_cast<unsigned char>(byte);
+        if (c < 0x80) {
+            utf8 += byte;
         } else {
-            const char utf8[2] = {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
-            std::fwrite(utf8, 1, 2, out_);
+            utf8 += static_cast<char>(0xC0 | c >> 6);
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    std::fwrite(data + plain, 1, length - plain, out_);
+}
+
+}  // namespace
+
+void CsvWriter::Utf8Field(std::string& text) {
+    Separate();
+    if (StartsFormula(text)) text.insert(0, 1, '\'');
+    bool quoted = NeedsQuotes(text.data(), text.size());
+    if (quoted) std::fputc('"', out_);
+    std::size_t plain = 0;
+    for (std::size_t quote = text.find('"'); quote != std::string::npos; quote = text.find('"', quote + 1)) {
+        std::fwrite(text.data() + plain, 1, quote + 1 - plain, out_);
+        std::fputc('"', out_);
+        plain = quote + 1;
+    }
+    std::fwrite(text.data() + plain, 1, text.size() - plain, out_);
+    if (quoted) std::fputc('"', out_);
 }
 
 void CsvWriter::Field(const char* data, std::size_t length) {
-    Separate();
-    bool quoted = NeedsQuotes(data, length);
-    if (quoted) std::fputc('"', out_);
-    Body(data, length);
-    if (quoted) std::fputc('"', out_);
+    std::string text;
+    AppendFileText(text, data, length);
+    Utf8Field(text);
 }
 
-void CsvWriter::Field(const char* text) { Field(text, std::strlen(text)); }
+void CsvWriter::Field(const char* text) {
+    // The tool's own names (a key named "\\") are written as they are.
+    std::string utf8;
+    for (const char* p = text; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            utf8 += *p;
+        } else {
+            utf8 += static_cast<char>(0xC0 | c >> 6);
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    Utf8Field(utf8);
+}
 
 void CsvWriter::Field(TextView text, const char* suffix) {
-    Separate();
-    // A suffix never holds a character that needs quotes.
-    std::size_t length = static_cast<std::size_t>(text.length);
-    bool quoted = NeedsQuotes(text.data, length);
-    if (quoted) std::fputc('"', out_);
-    Body(text.data, length);
-    Body(suffix, std::strlen(suffix));
-    if (quoted) std::fputc('"', out_);
+    std::string joined;
+    AppendFileText(joined, text.data, static_cast<std::size_t>(text.length));
+    AppendFileText(joined, suffix, std::strlen(suffix));
+    Utf8Field(joined);
+}
+
+void CsvWriter::Name(const char* name) {
+    std::string shown = VisibleName(name);
+    std::string text;
+    const auto* at = reinterpret_cast<const unsigned char*>(shown.data());
+    for (std::size_t left = shown.size(); left > 0;) {
+        std::size_t length = Utf8SequenceLength(at, left);
+        if (length == 0) {
+            text += "\xEF\xBF\xBD";
+            length = 1;
+        } else {
+            text.append(reinterpret_cast<const char*>(at), length);
+        }
+        at += length;
+        left -= length;
+    }
+    Utf8Field(text);
 }
 
 void CsvWriter::Number(std::int64_t value) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "output/visible_text.h"
+
 namespace {
 
 // The two-character escapes of RFC 8259 this writer uses; other control
@@ -127,6 +129,26 @@ void JsonWriter::Text(TextView text, const char* suffix) {
     Put('"');
     Escaped(text.data, static_cast<std::size_t>(text.length));
     Escaped(suffix, std::strlen(suffix));
+    Put('"');
+}
+
+void JsonWriter::Name(const char* name) {
+    BeforeValue();
+    Put('"');
+    const auto* at = reinterpret_cast<const unsigned char*>(name);
+    for (std::size_t left = std::strlen(name); left > 0;) {
+        std::size_t length = Utf8SequenceLength(at, left);
+        if (length == 1) {
+            Escaped(reinterpret_cast<const char*>(at), 1);
+        } else if (length > 1) {
+            Put(reinterpret_cast<const char*>(at), length);
+        } else {
+            Put("\xEF\xBF\xBD", 3);
+            length = 1;
+        }
+        at += length;
+        left -= length;
+    }
     Put('"');
 }
 

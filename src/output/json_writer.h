@@ -39,6 +39,10 @@ public:
     void Text(const char* text);
     // A text followed by more bytes, as one string (a macro name and ".mac").
     void Text(TextView text, const char* suffix);
+    // A file name from the command line: UTF-8, written as it is (escaped
+    // per RFC 8259); each byte that is not part of valid UTF-8 becomes
+    // U+FFFD, the replacement character.
+    void Name(const char* name);
     void Number(std::int64_t value);
     void Bool(bool value);
     void Null();

@@ -21,7 +21,7 @@ int VRefuse(std::FILE* out, OutputFormat outputFormat, const char* format, std::
     json.Key("schema");
     json.Number(1);
     json.Key("error");
-    json.Text(message.data(), message.size());
+    json.Name(message.c_str());
     json.Key("status");
     json.Number(kStatusError);
     json.EndObject();

@@ -16,6 +16,8 @@
 using FileHandle = void*;
 
 // Opens an existing file for reading, allowing no other opener meanwhile.
+// Anything but a regular file (a directory, a FIFO or pipe, a device) is
+// refused at once, so that no read can hang or run without end.
 // Returns false on failure; LastErrorCode() then tells why.
 bool OpenFileForRead(const char* path, FileHandle* handle);
 
@@ -71,6 +73,13 @@ bool ReadEntireFile(const char* path, bool forUpdate, std::vector<std::uint8_t>&
 // permissions of `permissionsOf` (POSIX). Returns false with
 // LastErrorCode() set on failure; the new file is then removed.
 bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size_t size, const char* permissionsOf);
+
+// The command line of a run that begins with an option, in UTF-8. On
+// Windows it is read again as UTF-16 (in the ANSI code page a name outside
+// it arrives as "?"), and from then on this layer takes every name as UTF-8
+// and opens it with the system's UTF-16 calls; elsewhere the arguments are
+// UTF-8 already. A plain command line never comes here.
+std::vector<std::string> Utf8CommandLine(int argc, char** argv);
 
 // Turns a command-line argument into the bytes of a text in the files'
 // single-byte encoding (ISO-8859-1). Returns false when a character has

@@ -1,6 +1,8 @@
 // POSIX backend of the platform layer. It behaves as the Windows calls do
-// for this tool: an open refuses directories, a read fills as much of the
-// buffer as the file holds, and the emulator's installation drive c: lies
+// for this tool: an open refuses directories, and anything else that is
+// not a regular file (a FIFO, a device such as /dev/zero, a socket) with
+// ENOTSUP, "Operation not supported", so that no read can hang or run
+// without end; a read fills as much of the buffer as the file holds, and the emulator's installation drive c: lies
 // where Wine keeps it, in $WINEPREFIX/drive_c (default $HOME/.wine).
 #include "platform/platform.h"
 
@@ -23,6 +25,30 @@ bool Fail(int code) {
     return false;
 }
 
+// Opens `path` without waiting (a FIFO's open would wait for a writer) and
+// keeps it only when it is a regular file. Returns the descriptor, or -1
+// with the code in `code`.
+int OpenRegularFile(const char* path, int flags, struct stat& status, int& code) {
+    int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        code = errno;
+        return -1;
+    }
+    code = 0;
+    if (fstat(fd, &status) != 0) {
+        code = errno;
+    } else if (S_ISDIR(status.st_mode)) {
+        code = EISDIR;
+    } else if (!S_ISREG(status.st_mode)) {
+        code = ENOTSUP;
+    }
+    if (code != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 int DescriptorOf(FileHandle handle) {
     return static_cast<int>(reinterpret_cast<std::intptr_t>(handle)) - 1;
 }
@@ -32,18 +58,10 @@ int DescriptorOf(FileHandle handle) {
 bool OpenFileForRead(const char* path, FileHandle* handle) {
     // POSIX has no share modes: unlike the Windows open, this takes no lock,
     // so a file held open by another program is still read.
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fail(errno);
     struct stat status;
-    if (fstat(fd, &status) != 0) {
-        int code = errno;
-        close(fd);
-        return Fail(code);
-    }
-    if (S_ISDIR(status.st_mode)) {
-        close(fd);
-        return Fail(EISDIR);
-    }
+    int code;
+    int fd = OpenRegularFile(path, O_RDONLY, status, code);
+    if (fd < 0) return Fail(code);
     *handle = reinterpret_cast<FileHandle>(static_cast<std::intptr_t>(fd) + 1);
     return true;
 }
@@ -132,18 +150,17 @@ const char* SystemErrorText(int code) {
 
 int NameTooLongErrorCode() { return ENAMETOOLONG; }
 
+// Arguments and names are UTF-8 (or the system's bytes) already.
+std::vector<std::string> Utf8CommandLine(int argc, char** argv) { return {argv, argv + argc}; }
+
 void WriteBytesAsGiven(std::FILE*) {}
 
 bool ReadEntireFile(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes) {
-    int fd = open(path, (forUpdate ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) return Fail(errno);
     struct stat status;
-    int code = 0;
-    if (fstat(fd, &status) != 0) {
-        code = errno;
-    } else if (S_ISDIR(status.st_mode)) {
-        code = EISDIR;
-    } else if (forUpdate && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    int code;
+    int fd = OpenRegularFile(path, forUpdate ? O_RDWR : O_RDONLY, status, code);
+    if (fd < 0) return Fail(code);
+    if (forUpdate && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         // A file nobody may write is read-only, even to the superuser, who
         // could open it all the same.
         code = EACCES;

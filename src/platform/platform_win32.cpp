@@ -1,15 +1,19 @@
 // Windows backend of the platform layer: the Win32 file, memory and error
 // text calls, with the flags the tool has always used. A file is opened with
 // no sharing, so a file another program holds open is refused (code 32,
-// ERROR_SHARING_VIOLATION), and so is a directory (code 5).
+// ERROR_SHARING_VIOLATION), and so is a directory (code 5), and anything
+// that is not a file on a disk (a pipe, a console, a device) with code 50,
+// ERROR_NOT_SUPPORTED, so that no read can hang or run without end.
+// A run that begins with an option reads its command line as UTF-16 and
+// names its files in UTF-8 from then on, opened with the W calls; the plain
+// command lines keep the ANSI code page and the A calls.
 #include "platform/platform.h"
 
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
-#include <fcntl.h>
-#include <io.h>
+#include <shellapi.h>
 
 #include <string>
 
@@ -30,10 +34,68 @@ bool Fail() {
     return false;
 }
 
+// Whether names are UTF-8 (a run that begins with an option) rather than
+// the ANSI code page.
+bool utf8Names = false;
+
+// A UTF-8 name as the W calls take it.
+std::wstring WideName(const char* name) {
+    int length = MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0);
+    if (length <= 0) return std::wstring();
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, name, -1, wide.data(), length);
+    wide.resize(static_cast<std::size_t>(length - 1));
+    return wide;
+}
+
+std::string Utf8Of(const wchar_t* wide) {
+    int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return std::string();
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), length, nullptr, nullptr);
+    text.resize(static_cast<std::size_t>(length - 1));
+    return text;
+}
+
+HANDLE OpenName(const char* path, DWORD access, DWORD creation, DWORD attributes) {
+    if (utf8Names) return CreateFileW(WideName(path).c_str(), access, 0, nullptr, creation, attributes, nullptr);
+    return CreateFileA(path, access, 0, nullptr, creation, attributes, nullptr);
+}
+
+DWORD AttributesOf(const char* path) {
+    return utf8Names ? GetFileAttributesW(WideName(path).c_str()) : GetFileAttributesA(path);
+}
+
+// Opens an existing file on a disk; anything else is closed and refused.
+HANDLE OpenDiskFile(const char* path, DWORD access) {
+    HANDLE file = OpenName(path, access, OPEN_EXISTING, 0);
+    if (file == INVALID_HANDLE_VALUE) return file;
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return INVALID_HANDLE_VALUE;
+    }
+    return file;
+}
+
 }  // namespace
 
+std::vector<std::string> Utf8CommandLine(int argc, char** argv) {
+    utf8Names = true;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> words;
+    if (!wide) {
+        words.assign(argv, argv + argc);
+        return words;
+    }
+    for (int i = 0; i < count; ++i) words.push_back(Utf8Of(wide[i]));
+    LocalFree(wide);
+    return words;
+}
+
 bool OpenFileForRead(const char* path, FileHandle* handle) {
-    HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = OpenDiskFile(path, GENERIC_READ);
     if (file == INVALID_HANDLE_VALUE) return Fail();
     *handle = file;
     return true;
@@ -107,11 +169,11 @@ bool ReadEntireFile(const char* path, bool forUpdate, std::vector<std::uint8_t>&
     // Asking to write as well refuses a read-only file (code 5) and, with no
     // sharing, a file another program holds open (code 32).
     DWORD access = GENERIC_READ | (forUpdate ? GENERIC_WRITE : 0);
-    HANDLE file = CreateFileA(path, access, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = OpenDiskFile(path, access);
     if (file == INVALID_HANDLE_VALUE) return Fail();
     // The attribute is checked as well, whatever the open allowed: a file
     // marked read-only is never replaced.
-    DWORD attributes = GetFileAttributesA(path);
+    DWORD attributes = AttributesOf(path);
     if (forUpdate && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         CloseHandle(file);
         SetLastError(ERROR_ACCESS_DENIED);
@@ -139,9 +201,17 @@ bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size
     std::string folder(path);
     std::size_t slash = folder.find_last_of("\\/:");
     folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash + 1);
-    char temporary[MAX_PATH + 1];
-    if (GetTempFileNameA(folder.c_str(), "rdz", 0, temporary) == 0) return Fail();
-    HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::string temporary;
+    if (utf8Names) {
+        wchar_t wide[MAX_PATH + 1];
+        if (GetTempFileNameW(WideName(folder.c_str()).c_str(), L"rdz", 0, wide) == 0) return Fail();
+        temporary = Utf8Of(wide);
+    } else {
+        char narrow[MAX_PATH + 1];
+        if (GetTempFileNameA(folder.c_str(), "rdz", 0, narrow) == 0) return Fail();
+        temporary = narrow;
+    }
+    HANDLE file = OpenName(temporary.c_str(), GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
     bool ok = file != INVALID_HANDLE_VALUE || Fail();
     for (std::size_t done = 0; ok && done < size;) {
         DWORD chunk = size - done > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size - done);
@@ -153,14 +223,33 @@ bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     // The rename replaces the old file in one step and returns only once it
     // is on the disk.
-    if (ok) ok = MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) || Fail();
-    if (!ok) DeleteFileA(temporary);
+    constexpr DWORD kMove = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    if (ok && utf8Names) ok = MoveFileExW(WideName(temporary.c_str()).c_str(), WideName(path).c_str(), kMove) || Fail();
+    if (ok && !utf8Names) ok = MoveFileExA(temporary.c_str(), path, kMove) || Fail();
+    if (!ok && utf8Names) DeleteFileW(WideName(temporary.c_str()).c_str());
+    if (!ok && !utf8Names) DeleteFileA(temporary.c_str());
     return ok;
 }
 
-// Arguments arrive in the ANSI code page, the files' own single-byte
-// encoding on the machines that write them: their bytes are taken as given.
+// Arguments of a plain command line arrive in the ANSI code page, the
+// files' own single-byte encoding on the machines that write them: their
+// bytes are taken as given. Those of a run that begins with an option are
+// UTF-8: each character up to U+00FF is the byte of the same number.
 bool ArgumentToFileText(const char* argument, std::string& bytes) {
-    bytes = argument;
+    if (!utf8Names) {
+        bytes = argument;
+        return true;
+    }
+    bytes.clear();
+    for (const auto* p = reinterpret_cast<const unsigned char*>(argument); *p;) {
+        if (*p < 0x80) {
+            bytes += static_cast<char>(*p++);
+        } else if ((*p == 0xC2 || *p == 0xC3) && (p[1] & 0xC0) == 0x80) {
+            bytes += static_cast<char>(((*p & 0x03) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else {
+            return false;
+        }
+    }
     return true;
 }

@@ -108,7 +108,7 @@ int DecodeColumn(const RunState& run, Table& table, FileImage image, TableColumn
     switch (table.kind->kind) {
         case FileKind::Session: {
             if (!HasVersionText(image, kSessionVersion)) {
-                return RefuseRun(run, "Error, Session file version not known for %s", column.name);
+                return RefuseRun(run, "Error, Session file version not known for %s\n", column.name);
             }
             DecodeSession(image, *decoders.session);
             column.rowCount = kSettingCount;
@@ -118,7 +118,7 @@ int DecodeColumn(const RunState& run, Table& table, FileImage image, TableColumn
         }
         case FileKind::KeyTable: {
             int keyCount = KeyCountOf(image);
-            if (keyCount == 0) return RefuseRun(run, "Error, Keyfile version not known for %s", column.name);
+            if (keyCount == 0) return RefuseRun(run, "Error, Keyfile version not known for %s\n", column.name);
             DecodeKeyTable(table.functions, image, keyCount, *decoders.keys);
             column.rowCount = keyCount * kShiftStates;
             column.cells = std::make_unique<TableCell[]>(static_cast<std::size_t>(column.rowCount));
@@ -128,7 +128,7 @@ int DecodeColumn(const RunState& run, Table& table, FileImage image, TableColumn
         case FileKind::Toolbar:
         case FileKind::Keypad: {
             const PanelKind& kind = table.kind->kind == FileKind::Toolbar ? kToolbar : kKeypad;
-            if (!HasVersionText(image, kind.magic)) return RefuseRun(run, "%s for %s", kind.versionMessage, column.name);
+            if (!HasVersionText(image, kind.magic)) return RefuseRun(run, "%s for %s\n", kind.versionMessage, column.name);
             DecodePanel(table.functions, kind, image, *decoders.panel);
             column.rowCount = decoders.panel->count * (table.kind->kind == FileKind::Toolbar
                                                            ? kToolbarRowsPerButton : kKeypadRowsPerButton);

@@ -24,7 +24,7 @@ void WriteTableCsv(const RunState& run, const Table& table, const std::vector<in
             csv.Field("field");
             break;
     }
-    for (const TableColumn& column : table.columns) csv.Field(column.name);
+    for (const TableColumn& column : table.columns) csv.Name(column.name);
     csv.EndRow();
 
     std::string scratch;

@@ -14,7 +14,7 @@ void WriteTableJson(const RunState& run, const Table& table, const std::vector<i
     json.Text(table.kind->jsonKind);
     json.Key("files");
     json.BeginArray();
-    for (const TableColumn& column : table.columns) json.Text(column.name);
+    for (const TableColumn& column : table.columns) json.Name(column.name);
     json.EndArray();
     const FileKind kind = table.kind->kind;
     if (kind != FileKind::Session) WriteFunctionListJson(json, table.functions);

@@ -2,12 +2,14 @@
 // columns, one line per row with the files side by side under their names;
 // otherwise one block per row: the row's name, then one line per file with
 // its name and cell. Session rows stand under their sections' headers, as
-// in the listing.
+// in the listing. Cells and names show control bytes as visible escapes
+// (output/visible_text.h).
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
 
 #include "app/run_state.h"
+#include "output/visible_text.h"
 #include "session/session_model.h"
 #include "table/table.h"
 
@@ -47,6 +49,16 @@ void FormatRowName(FileKind kind, int row, char (&text)[64]) {
     }
 }
 
+// The shown cell in its visible form, and the files' names.
+struct Scratch {
+    std::string shown, visible;
+    std::vector<std::string> names;
+};
+
+TextView VisibleCell(const TableCell& cell, Scratch& scratch) {
+    return VisibleView(ShownText(cell, scratch.shown), scratch.visible);
+}
+
 // A session row's section header, above the first row of each section.
 // Returns whether it printed one.
 bool PrintSection(const RunState& run, const Table& table, int row, int& section) {
@@ -62,13 +74,13 @@ void PrintRule(std::FILE* out, int width, const char* after) {
 }
 
 void PrintSideBySide(const RunState& run, const Table& table, const std::vector<int>& rows,
-                     const std::vector<int>& widths, std::string& scratch) {
+                     const std::vector<int>& widths, Scratch& scratch) {
     const KindText text = TextOf(table.kind->kind);
     const int last = table.FileCount() - 1;
     std::fprintf(run.out, "\n%-*s", text.nameColumns, text.heading);
     for (int file = 0; file <= last; ++file) {
         std::fprintf(run.out, "%*s%-*s", kGap, "", file == last ? 0 : widths[static_cast<std::size_t>(file)],
-                     table.columns[static_cast<std::size_t>(file)].name);
+                     scratch.names[static_cast<std::size_t>(file)].c_str());
     }
     std::fputc('\n', run.out);
     std::fputs(text.rule, run.out);
@@ -84,7 +96,7 @@ void PrintSideBySide(const RunState& run, const Table& table, const std::vector<
         FormatRowName(table.kind->kind, row, name);
         std::fprintf(run.out, "%-*s", text.nameColumns, name);
         for (int file = 0; file <= last; ++file) {
-            TextView cell = ShownText(table.Cell(file, row), scratch);
+            TextView cell = VisibleCell(table.Cell(file, row), scratch);
             int padding = file == last ? 0 : widths[static_cast<std::size_t>(file)] - cell.length;
             std::fprintf(run.out, "%*s%.*s%*s", kGap, "", cell.length, cell.data, padding, "");
         }
@@ -92,17 +104,17 @@ void PrintSideBySide(const RunState& run, const Table& table, const std::vector<
     }
 }
 
-void PrintBlocks(const RunState& run, const Table& table, const std::vector<int>& rows, std::string& scratch) {
+void PrintBlocks(const RunState& run, const Table& table, const std::vector<int>& rows, Scratch& scratch) {
     std::size_t nameWidth = 0;
-    for (const TableColumn& column : table.columns) nameWidth = std::max(nameWidth, std::strlen(column.name));
+    for (const std::string& name : scratch.names) nameWidth = std::max(nameWidth, name.size());
     // Each file's line starts with its name padded to the longest, made
     // once per file: a thousand files make hundreds of thousands of lines.
     std::string prefixes;
     std::vector<std::size_t> ends, nameEnds;
-    for (const TableColumn& column : table.columns) {
-        prefixes.append("    ").append(column.name);
+    for (const std::string& name : scratch.names) {
+        prefixes.append("    ").append(name);
         nameEnds.push_back(prefixes.size());
-        prefixes.append(nameWidth - std::strlen(column.name) + kGap, ' ');
+        prefixes.append(nameWidth - name.size() + kGap, ' ');
         ends.push_back(prefixes.size());
     }
     constexpr std::size_t kChunk = 1 << 16;
@@ -117,7 +129,7 @@ void PrintBlocks(const RunState& run, const Table& table, const std::vector<int>
         std::fprintf(run.out, "%s\n", name);
         std::size_t start = 0;
         for (int file = 0; file < table.FileCount(); ++file) {
-            TextView cell = ShownText(table.Cell(file, row), scratch);
+            TextView cell = VisibleCell(table.Cell(file, row), scratch);
             std::size_t end = ends[static_cast<std::size_t>(file)];
             // An absent cell leaves no blanks behind the name.
             std::size_t stop = cell.length ? end : nameEnds[static_cast<std::size_t>(file)];
@@ -142,13 +154,14 @@ void PrintTableText(const RunState& run, const Table& table, const std::vector<i
         return;
     }
     // Each file's column is as wide as its name or its widest shown cell.
-    std::string scratch;
+    Scratch scratch;
+    for (const TableColumn& column : table.columns) scratch.names.push_back(VisibleName(column.name));
     std::vector<int> widths(static_cast<std::size_t>(table.FileCount()));
     int total = TextOf(table.kind->kind).nameColumns;
     for (int file = 0; file < table.FileCount(); ++file) {
-        int width = static_cast<int>(std::strlen(table.columns[static_cast<std::size_t>(file)].name));
+        int width = static_cast<int>(std::strlen(scratch.names[static_cast<std::size_t>(file)].c_str()));
         for (int row : rows) {
-            int length = ShownText(table.Cell(file, row), scratch).length;
+            int length = VisibleCell(table.Cell(file, row), scratch).length;
             if (length > width) width = length;
         }
         widths[static_cast<std::size_t>(file)] = width;

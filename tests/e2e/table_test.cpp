@@ -176,15 +176,15 @@ TEST(Table, RefusesBeforePrintingAnything) {
         {"unknown kind", {"--table", "notes.txt", "a.txt"},
          "This function can only format SES, KEY, BAR, and PAD files\n"},
         {"session of unknown version", {"--table", "a.ses", "junk.ses"},
-         "Error, Session file version not known for junk.ses"},
+         "Error, Session file version not known for junk.ses\n"},
         {"key table of unknown version", {"--table", "a.key", "junk.key", "a.key"},
-         kNoKeyList + "Error, Keyfile version not known for junk.key"},
+         kNoKeyList + "Error, Keyfile version not known for junk.key\n"},
         {"keypad that is a toolbar", {"--table", "a.pad", "a.pad"},
-         kNoKeyList + "Error, KeyPad file version not known for a.pad"},
+         kNoKeyList + "Error, KeyPad file version not known for a.pad\n"},
         {"csv without table", {"--csv", "a.ses"},
          "rareduzuver: --diff goes with --table, --csv with --table or --get (see rareduzuver --help)\n"},
         {"as JSON", {"--json", "--table", "a.ses", "junk.ses"},
-         "{\n  \"schema\": 1,\n  \"error\": \"Error, Session file version not known for junk.ses\",\n"
+         "{\n  \"schema\": 1,\n  \"error\": \"Error, Session file version not known for junk.ses\\n\",\n"
          "  \"status\": 8\n}\n"},
     };
     for (const Refusal& refusal : refusals) {
