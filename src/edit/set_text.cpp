@@ -10,6 +10,32 @@
 
 namespace {
 
+// A change of a key's bytes that the comparison shows alike (a Char
+// binding from NUL to a blank: both look empty) is still a change: its row
+// joins the differences, in their order, so that the report names it.
+void AddUnshownChanges(const EditedFile& file, const std::vector<SetChange>& changes,
+                       KeyTableDifferences& differences) {
+    for (const SetChange& change : changes) {
+        if (change.path.target != PathTarget::KeyBinding) continue;
+        std::string before, after;
+        ShowField(file.context, file.Before(), change.path, before);
+        ShowField(file.context, file.After(), change.path, after);
+        if (before == after) continue;
+        const KeyRow row = {static_cast<std::uint8_t>(change.path.key), static_cast<std::uint8_t>(change.path.shift)};
+        int at = 0;
+        while (at < differences.count && (differences.rows[at].key < row.key ||
+                                          (differences.rows[at].key == row.key && differences.rows[at].shift < row.shift))) {
+            ++at;
+        }
+        if (at < differences.count && differences.rows[at].key == row.key && differences.rows[at].shift == row.shift) {
+            continue;
+        }
+        for (int i = differences.count; i > at; --i) differences.rows[i] = differences.rows[i - 1];
+        differences.rows[at] = row;
+        ++differences.count;
+    }
+}
+
 // The run as a comparison of the two names.
 RunState ComparisonRun(const RunState& run, const char* beforeName, const char* afterName) {
     RunState comparison = run;
@@ -59,6 +85,7 @@ void PrintChangeText(const RunState& run, const EditedFile& file, const char* be
             DecodeKeyTable(*file.context.functions, file.Before(), file.context.keyCount, *before);
             DecodeKeyTable(*file.context.functions, file.After(), file.context.keyCount, *after);
             CompareKeyTables(*before, *after, *differences);
+            AddUnshownChanges(file, changes, *differences);
             PrintKeyTableHeadingText(comparison);
             PrintKeyTableComparisonText(comparison, *before, *after, *differences);
             break;

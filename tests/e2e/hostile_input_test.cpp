@@ -1,0 +1,306 @@
+// Hostile arguments and files: what is not a regular file is refused in
+// every mode before anything is read; an option word is never a value; a
+// value with control bytes is refused, and values and names that hold them
+// are shown as visible escapes in the tool's own text and CSV, exact in
+// JSON; CSV cells are safe from spreadsheet formulas; names reach JSON and
+// CSV as UTF-8; --set writes a field's own bytes and nothing more.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "edited_files.h"
+#include "key_table_builder.h"
+#include "read_csv.h"
+#include "session_builder.h"
+#include "tool_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kNothingChanged = "No file was changed.\n";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// ---- Files that are not regular files ----
+
+struct ModeCase {
+    const char* why;
+    std::vector<std::string> arguments;  // NAME stands for the file under test
+    std::string out;                     // OPEN stands for its open refusal
+};
+
+// Every mode meets the FIFO or device at once: no hang, no endless read.
+TEST(NonRegularFiles, AreRefusedAtOnceInEveryMode) {
+    if (TestingWindowsBuild()) GTEST_SKIP() << "FIFOs and /dev/zero are POSIX files";
+    // FILE stands for the file's whole name.
+    const std::string open = "Error opening file FILE\nrc=" + std::to_string(ENOTSUP) + " msg=" +
+                             std::strerror(ENOTSUP) + "\n";
+    const std::string openJson = Replace(open, "\n", "\\n");
+    const std::vector<ModeCase> modes = {
+        {"the listing", {"NAME.ses"}, "OPEN"},
+        {"the comparison, first file", {"NAME.ses", "a.ses"}, "OPEN"},
+        {"the comparison, second file", {"a.ses", "NAME.ses"}, "Error opening file2 FILE\n"},
+        {"--json", {"--json", "NAME.ses"},
+         "{\n  \"schema\": 1,\n  \"error\": \"" + openJson + "\",\n  \"status\": 8\n}\n"},
+        {"--table", {"--table", "a.ses", "NAME.ses"}, "OPEN"},
+        {"--get", {"--get", "Session Name", "NAME.ses"}, "OPEN"},
+        {"--set", {"--set", "Session Name", "x", "NAME.ses"}, "OPEN" + kNothingChanged},
+        {"--check", {"--check", "NAME.ses"}, "OPEN"},
+        {"--html", {"--html", "NAME.key"}, "OPEN"},
+    };
+    Sandbox sandbox;
+    sandbox.Write("a.ses", FullSessionProfile().Build());
+    const fs::path folder = sandbox.Folder();
+    for (const char* extension : {".ses", ".key"}) {
+        ASSERT_EQ(mkfifo((folder / (std::string("fifo") + extension)).c_str(), 0644), 0);
+        fs::create_symlink("/dev/zero", folder / (std::string("zero") + extension));
+    }
+    for (const char* name : {"fifo", "zero"}) {
+        for (const ModeCase& mode : modes) {
+            SCOPED_TRACE(std::string(mode.why) + ", " + name);
+            std::vector<std::string> arguments;
+            std::string file;
+            for (const std::string& word : mode.arguments) {
+                arguments.push_back(Replace(word, "NAME", name));
+                if (word.find("NAME") != std::string::npos) file = arguments.back();
+            }
+            ExpectRun(sandbox.Run(arguments), Replace(Replace(mode.out, "OPEN", open), "FILE", file), 8);
+        }
+    }
+    // Nothing was written beside them.
+    EXPECT_FALSE(fs::exists(folder / "fifo.ses.bak"));
+    EXPECT_FALSE(fs::exists(folder / "zero.ses.bak"));
+}
+
+// ---- Option words are never values ----
+
+TEST(OptionWords, AreNeverTakenAsAPathOrAValue) {
+    const Bytes profile = FullSessionProfile().Build();
+    const std::vector<ModeCase> cases = {
+        {"--dry-run as a value", {"--set", "Session Name", "--dry-run", "a.ses"},
+         "rareduzuver: --set PATH VALUE: --dry-run is an option, not a value (see rareduzuver --help)\n"},
+        {"-- as a value", {"--set", "Session Name", "--", "a.ses"},
+         "rareduzuver: --set PATH VALUE: -- is an option, not a value (see rareduzuver --help)\n"},
+        {"an option as the path", {"--set", "--no-backup", "x", "a.ses"},
+         "rareduzuver: --set PATH VALUE: --no-backup is an option, not a value (see rareduzuver --help)\n"},
+        {"help as a value", {"--set", "Session Name", "-h", "a.ses"},
+         "rareduzuver: --set PATH VALUE: -h is an option, not a value (see rareduzuver --help)\n"},
+        {"--get's path", {"--get", "--csv", "a.ses"},
+         "rareduzuver: --get PATH: --csv is an option, not a value (see rareduzuver --help)\n"},
+        {"in JSON", {"--json", "--get", "--table", "a.ses"},
+         "{\n  \"schema\": 1,\n  \"error\": \"rareduzuver: --get PATH: --table is an option, not a value (see "
+         "rareduzuver --help)\\n\",\n  \"status\": 8\n}\n"},
+    };
+    for (const ModeCase& refusal : cases) {
+        SCOPED_TRACE(refusal.why);
+        Sandbox sandbox;
+        sandbox.Write("a.ses", profile);
+        ExpectRun(sandbox.Run(refusal.arguments), refusal.out, 8);
+        EXPECT_EQ(ReadBack(sandbox, "a.ses"), profile);
+        EXPECT_FALSE(fs::exists(fs::path(sandbox.Folder()) / "a.ses.bak"));
+    }
+}
+
+// ---- Control bytes in values ----
+
+TEST(ControlBytes, InAValueAreRefusedAndNothingIsWritten) {
+    const Bytes profile = FullSessionProfile().Build();
+    struct Case {
+        const char* why;
+        std::string value;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"an escape that would drive the terminal", "a\x1B[2Jb", "\\x1B"},
+        {"a line end that would fake a line", "a\nfake.ses: b", "\\x0A"},
+        {"a carriage return", "a\rb", "\\x0D"},
+        {"a tab", "a\tb", "\\x09"},
+        {"a delete", "a\x7F", "\\x7F"},
+        {"a control of the upper half (U+0085)", "a\xC2\x85", "\\x85"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Sandbox sandbox;
+        sandbox.Write("a.ses", profile);
+        ExpectRun(sandbox.Run({"--set", "Session Name", c.value, "a.ses"}),
+                  std::string("rareduzuver: a.ses: Session Name: the value holds the control character ") + c.shown +
+                      "; values are printable text\n" + kNothingChanged,
+                  8);
+        EXPECT_EQ(ReadBack(sandbox, "a.ses"), profile);
+    }
+}
+
+// ---- Values and names as the outputs show them ----
+
+// A profile whose texts hold what --set refuses: files come from anywhere.
+Bytes HostileProfile() {
+    return FullSessionProfile()
+        .Text("Session Name", "a\x1B[2J\nfake: line\\x")
+        .Text("Window Title", "=HYPERLINK(\"x\")")
+        .Text("Status Line", "+1")
+        .Text("Last Used Host Name", "-8,16")
+        .Build();
+}
+
+TEST(VisibleEscapes, GetShowsControlBytesAsEscapesInTextAndCsvAndExactInJson) {
+    Sandbox sandbox;
+    sandbox.Write("a.ses", HostileProfile());
+    ExpectRun(sandbox.Run({"--get", "Session Name", "a.ses"}), "a.ses: a\\x1B[2J\\nfake: line\\\\x\n", 0);
+
+    ToolRun json = sandbox.Run({"--get", "Session Name", "--json", "a.ses"});
+    ASSERT_EQ(json.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(json.out)["values"][0]["value"], "a\x1B[2J\nfake: line\\x");
+
+    ToolRun csv = sandbox.Run({"--get", "Session Name", "--csv", "a.ses"});
+    ASSERT_EQ(csv.status, 0);
+    EXPECT_EQ(ReadCsv(sandbox, csv), nlohmann::json::array({nlohmann::json::array({"file", "value"}),
+                                                   nlohmann::json::array({"a.ses", "a\\x1B[2J\\nfake: line\\\\x"})}));
+}
+
+TEST(VisibleEscapes, TableShowsControlBytesAsEscapes) {
+    Sandbox sandbox;
+    sandbox.Write("a.ses", HostileProfile());
+    sandbox.Write("b.ses", FullSessionProfile().Build());
+    ToolRun text = sandbox.Run({"--table", "--diff", "a.ses", "b.ses"});
+    ASSERT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("a\\x1B[2J\\nfake: line\\\\x"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find('\x1B'), std::string::npos) << "a raw escape reached the terminal";
+    EXPECT_EQ(text.out.find("\nfake: line"), std::string::npos) << "a value faked a line";
+}
+
+// A spreadsheet runs a cell that starts with = + - @; numbers stay numbers.
+TEST(CsvCells, ThatWouldRunAsFormulasAreNeutralised) {
+    Sandbox sandbox;
+    sandbox.Write("a.ses", HostileProfile());
+    struct Case {
+        const char* path;
+        const char* cell;
+    };
+    const std::vector<Case> cases = {
+        {"Window Title", "'=HYPERLINK(\"x\")"},
+        {"Status Line", "+1"},            // a number
+        {"Last Used Host Name", "-8,16"},  // a pair of numbers
+        {"Keypad Location X", nullptr},    // a negative number as the listing shows it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ToolRun get = sandbox.Run({"--get", c.path, "a.ses"});
+        ToolRun csv = sandbox.Run({"--get", c.path, "--csv", "a.ses"});
+        ASSERT_EQ(csv.status, 0);
+        std::string shown = get.out.substr(std::strlen("a.ses: "), get.out.size() - std::strlen("a.ses: ") - 1);
+        EXPECT_EQ(ReadCsv(sandbox, csv)[1][1], c.cell ? std::string(c.cell) : shown);
+    }
+    sandbox.Write("b.ses", FullSessionProfile().Build());
+    ToolRun table = sandbox.Run({"--table", "--csv", "a.ses", "b.ses"});
+    ASSERT_EQ(table.status, 0);
+    bool found = false;
+    for (const nlohmann::json& row : ReadCsv(sandbox, table)) found |= row[2] == "'=HYPERLINK(\"x\")";
+    EXPECT_TRUE(found);
+}
+
+// Names are UTF-8 on the command line; JSON and CSV carry them as they are.
+TEST(FileNames, ReachJsonAndCsvAsUtf8) {
+    if (TestingWindowsBuild()) GTEST_SKIP() << "the Windows suite names its files through Wine";
+    Sandbox sandbox;
+    const std::string cafe = "caf\xC3\xA9.ses";
+    sandbox.Write(cafe, FullSessionProfile().Build());
+    sandbox.Write("a\nb.ses", FullSessionProfile().Build());
+    sandbox.Write("bad\xFF.ses", FullSessionProfile().Build());
+
+    ToolRun json = sandbox.Run({"--get", "Brightness", "--json", cafe, "a\nb.ses", "bad\xFF.ses"});
+    ASSERT_EQ(json.status, 0);
+    nlohmann::json values = nlohmann::json::parse(json.out)["values"];
+    EXPECT_EQ(values[0]["file"], cafe);
+    EXPECT_EQ(values[1]["file"], "a\nb.ses");
+    EXPECT_EQ(values[2]["file"], "bad\xEF\xBF\xBD.ses");
+
+    ToolRun listing = sandbox.Run({"--json", cafe});
+    ASSERT_EQ(listing.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(listing.out)["file"], cafe);
+    ToolRun table = sandbox.Run({"--table", "--json", cafe, "bad\xFF.ses"});
+    ASSERT_EQ(table.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(table.out)["files"], nlohmann::json({cafe, "bad\xEF\xBF\xBD.ses"}));
+    ToolRun check = sandbox.Run({"--check", "--json", cafe});
+    EXPECT_EQ(nlohmann::json::parse(check.out)["files"][0]["file"], cafe);
+
+    ToolRun csv = sandbox.Run({"--get", "Brightness", "--csv", cafe, "a\nb.ses", "bad\xFF.ses"});
+    ASSERT_EQ(csv.status, 0);
+    nlohmann::json rows = ReadCsv(sandbox, csv);
+    EXPECT_EQ(rows[1][0], cafe);
+    EXPECT_EQ(rows[2][0], "a\\x0Ab.ses");
+    EXPECT_EQ(rows[3][0], "bad\xEF\xBF\xBD.ses");
+
+    // Text shows a name's control bytes as escapes; the plain listing keeps it exact.
+    ToolRun get = sandbox.Run({"--get", "Brightness", "a\nb.ses"});
+    ASSERT_EQ(get.status, 0);
+    EXPECT_EQ(get.out.substr(0, 12), "a\\x0Ab.ses: ");
+    ToolRun checked = sandbox.Run({"--check", "a\nb.ses"});
+    EXPECT_EQ(checked.out.substr(0, 12), "a\\x0Ab.ses: ");
+    ToolRun plain = sandbox.Run({"a\nb.ses"});
+    ASSERT_EQ(plain.status, 0);
+    EXPECT_NE(plain.out.find("a\nb.ses"), std::string::npos);
+}
+
+// ---- --set writes the field's bytes and nothing more ----
+
+TEST(FieldBytes, TheLastTextWritesItsTextAndNulAlone) {
+    const int offset = SessionFieldNamed("Last Used Printer Name").offset;
+    const Bytes full = FullSessionProfile().Build();
+    const Bytes longer = ImageBuilder().Raw(0, full).Fill(full.size(), 300, 0x5A).Build();
+    const Bytes versionOnly = SessionBuilder().Build();
+    struct Case {
+        const char* why;
+        Bytes before;
+        std::string value;
+        Bytes after;
+    };
+    const std::vector<Case> cases = {
+        {"the bytes after the NUL stay", full, "LPT9", ImageBuilder().Raw(0, full).Text(offset, "LPT9").Build()},
+        {"a longer file keeps its length and its tail", longer, "LPT9",
+         ImageBuilder().Raw(0, longer).Text(offset, "LPT9").Build()},
+        {"a text past the end grows the file by what it needs", full, std::string(40, 'p'),
+         ImageBuilder().Raw(0, full).Text(offset, std::string(40, 'p')).Build()},
+        {"a short file grows to the text's NUL", versionOnly, "ab",
+         ImageBuilder().Raw(0, versionOnly).Text(offset, "ab").Resize(offset + 3).Build()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Sandbox sandbox;
+        sandbox.Write("a.ses", c.before);
+        ToolRun run = sandbox.Run({"--set", "Last Used Printer Name", c.value, "--no-backup", "a.ses"});
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(ReadBack(sandbox, "a.ses"), c.after);
+    }
+}
+
+// A Char binding from NUL to a blank looks alike in the comparison; its
+// byte changes all the same, and the change report names the key.
+TEST(ChangeReport, NamesAChangedByteThatLooksAlike) {
+    Sandbox sandbox;
+    KeyTableBuilder keys(KeyVersion::V1_26);
+    keys.Bind(28, Shift::Normal, Char(0));
+    sandbox.Write("a.key", keys.Build());
+    ToolRun run = sandbox.Run({"--set", "=:Normal", "Char  ", "--dry-run", "a.key"});
+    ExpectRun(run,
+              kNoKeyList +
+                  "\nComparing KEY files a.key.bak : a.key\n\n"
+                  "Num  Key Name  Shift     Type      I  R  Function                 Type      I  R  Function\n"
+                  "---  --------  --------  --------  -  -  -----------------------  --------  -  -  "
+                  "------------------------\n\n"
+                  " 28  =         Normal    Char      0  0                           Char      0  0                          \n"
+                  "\nDry run: no file was written.\n",
+              0);
+}
+
+}  // namespace
