@@ -1,10 +1,14 @@
 // Random files and random changes of one value: a change refused leaves
 // every byte as it was; a change made writes only the bytes of its field,
-// the value shown afterwards is the value set, and setting it once more
-// changes no byte. Bits 4-5 of the option byte choose the kind of file;
+// as the format lays the field out (the last session text: its text and
+// NUL alone, so that a file grows only by what the text needs), and tells
+// no byte beyond them; the value shown afterwards is the value set, and
+// setting it once more changes no byte; a value with a control byte is
+// refused. Bits 4-5 of the option byte choose the kind of file;
 // the input's last eight bytes choose the path and the value.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -33,6 +37,15 @@ struct Draw {
         for (int i = 0; i < length; ++i) text += static_cast<char>(Between(low, 255));
         return text;
     }
+    // Printable bytes of the files' encoding: no control byte.
+    std::string Printable(int length) {
+        std::string text;
+        for (int i = 0; i < length; ++i) {
+            std::int64_t c = Between(0x20, 0x7E + 0x60);
+            text += static_cast<char>(c <= 0x7E ? c : c - 0x7F + 0xA0);
+        }
+        return text;
+    }
 };
 
 // A value for `path` and, when the value is well formed, the text the
@@ -55,7 +68,7 @@ std::string Numbers(std::initializer_list<std::int64_t> numbers, char separator)
 Change SettingChange(Draw& draw, const SessionEntry& entry) {
     switch (entry.kind) {
         case SettingKind::Text: {
-            std::string text = draw.Bytes(draw.Below(entry.width + 2), 1);
+            std::string text = draw.Printable(draw.Below(entry.width + 2));
             int longest = entry.width - 1 < kMaxValueText ? entry.width - 1 : kMaxValueText;
             return {text, text, static_cast<int>(text.size()) > longest};
         }
@@ -90,7 +103,7 @@ Change SettingChange(Draw& draw, const SessionEntry& entry) {
             return {text, text};
         }
         case SettingKind::PrintSetup: {
-            std::string name = draw.Bytes(draw.Below(34), 1);
+            std::string name = draw.Printable(draw.Below(34));
             std::string text = "'";
             text.append(name).append("' orient=").append(std::to_string(draw.Between(0, 255)));
             text.append(" twoup=").append(std::to_string(draw.Between(0, 255)));
@@ -113,8 +126,8 @@ Change BindingChange(Draw& draw, const FunctionList& list, const MacroNames& mac
     std::string head = std::string(kTypes[type]) + " " + flags;
     if (type == 5) return {head, head};
     if (type == 2) {
-        int c = draw.Below(256);
-        std::string text = c ? head + " " + std::string(1, static_cast<char>(c)) : head;
+        std::string c = draw.Printable(draw.Below(2));
+        std::string text = c.empty() ? head : head + " " + c;
         return {text, text};
     }
     int index = draw.Below(type == 4 ? 256 : 300);
@@ -123,6 +136,68 @@ Change BindingChange(Draw& draw, const FunctionList& list, const MacroNames& mac
     std::string name(function.text.data, static_cast<std::size_t>(function.text.length));
     // A name past its table, or an empty one, may be refused.
     return {head + " " + name, name.empty() ? "" : head + " " + name + (type == 4 ? ".mac" : "")};
+}
+
+bool HasControlByte(const std::string& value) {
+    for (char byte : value) {
+        auto c = static_cast<unsigned char>(byte);
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+    }
+    return false;
+}
+
+// The bytes the format gives the field at `path` for `value`, worked out
+// from the layout alone: two ranges at most, [offset, end).
+struct FieldBytes {
+    int count = 0;
+    std::int64_t offset[2] = {}, end[2] = {};
+    void Add(std::int64_t at, std::int64_t size) {
+        offset[count] = at;
+        end[count++] = at + size;
+    }
+    bool Holds(std::int64_t at, std::int64_t size) const {
+        for (int i = 0; i < count; ++i) {
+            if (at >= offset[i] && at + size <= end[i]) return true;
+        }
+        return false;
+    }
+};
+
+FieldBytes FieldBytesOf(const EditContext& context, FileImage image, const EditPath& path, const std::string& value) {
+    FieldBytes field;
+    if (path.target == PathTarget::Setting) {
+        const SessionEntry& entry = SettingEntry(path.setting);
+        switch (entry.kind) {
+            case SettingKind::Text:
+                field.Add(entry.offset, entry.width == kUnboundedRoom ? static_cast<std::int64_t>(value.size()) + 1 : entry.width);
+                break;
+            case SettingKind::YesNo:
+            case SettingKind::Choice: field.Add(entry.offset, 1); break;
+            case SettingKind::Number: field.Add(entry.offset, entry.width); break;
+            case SettingKind::Pair:
+                field.Add(entry.offset, entry.width);
+                field.Add(entry.secondOffset, entry.width);
+                break;
+            case SettingKind::Color: field.Add(entry.offset, 3); break;
+            case SettingKind::PrintSetup: field.Add(entry.offset, PrintSetup::size); break;
+        }
+        return field;
+    }
+    if (path.target == PathTarget::KeyBinding) {
+        field.Add(KeyCellOffset(path.key, path.shift), 2);
+        return field;
+    }
+    auto panel = std::make_unique<Panel>();
+    DecodePanel(*context.functions, context.kind == FileKind::Toolbar ? kToolbar : kKeypad, image, *panel);
+    if (path.button >= panel->count) return field;
+    const Button& button = panel->buttons[path.button];
+    switch (path.target) {
+        case PathTarget::ButtonBinding: field.Add(button.record.cellsAt + 2 * path.shift, 2); break;
+        case PathTarget::ButtonX: field.Add(button.start + 2, 2); break;
+        case PathTarget::ButtonY: field.Add(button.start + 4, 2); break;
+        default: field.Add(button.start + 20, 4); break;
+    }
+    return field;
 }
 
 }  // namespace
@@ -180,12 +255,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     // Now and then a value of random bytes: any outcome but a broken law.
-    if (draw.Below(16) == 0) change = {draw.Bytes(draw.Below(40), 1), "", false};
+    if (draw.Below(16) == 0) {
+        std::string value = draw.Bytes(draw.Below(40), 1);
+        change = {value, "", HasControlByte(value)};
+    }
 
     std::string pathName = PathName(context.kind, path);
     std::vector<std::uint8_t> before = fuzz.first;
     std::vector<std::uint8_t> after = before;
     FieldSpans spans;
+    const FieldBytes field = FieldBytesOf(context, FileImage{before.data()}, path, change.value);
     std::string refused = SetField(context, after, path, change.value, spans);
     if (!refused.empty()) {
         if (after != before) Broken("a refused change wrote bytes", pathName, change.value);
@@ -199,6 +278,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             inField |= at >= offset && at < offset + static_cast<std::size_t>(spans.size[span]);
         }
         if (!inField && after[at] != before[at]) Broken("a byte outside the field changed", pathName, change.value);
+        if (after[at] != before[at] && !field.Holds(static_cast<std::int64_t>(at), 1)) {
+            Broken("a byte outside the field's own bytes changed", pathName, change.value);
+        }
+    }
+    // The bytes told decide how far a short file grows: never past the field.
+    for (int span = 0; span < spans.count; ++span) {
+        if (!field.Holds(spans.offset[span], spans.size[span])) {
+            Broken("the change tells bytes beyond its field's own", pathName, change.value);
+        }
     }
     std::string shown;
     if (!ShowField(context, FileImage{after.data()}, path, shown).empty()) Broken("the value set is gone", pathName, change.value);
