@@ -459,11 +459,17 @@ std::vector<Refusal> Refusals() {
         {"a change that would move the records",
          {{"a.bar", PanelBuilder::Toolbar().Add({.length = 2}).Add({}).Add({}).Build()}},
          {"--set", "00:Normal", "Char A", "a.bar"},
-         listed("a.bar: 00:Normal: the file's records overlap there: this change would move or rename other values")},
+         listed("a.bar: 00:Normal: the field shares its bytes with another value of the file (its records overlap): this change would change both")},
         {"two buttons on one record, given different values",
          {{"a.bar", PanelBuilder::Toolbar().Add({.length = 0}).Add({}).Build()}},
          {"--set", "00:width", "1", "--set", "01:width", "2", "a.bar"},
-         listed("a.bar: 00:width: another change of this run writes the same bytes (the file's records overlap)")},
+         listed("a.bar: 00:width: the field shares its bytes with another value of the file (its records overlap): this change would change both")},
+        // Record 1 starts 12 bytes after record 0: record 0's width is
+        // record 1's Normal and Shift cells.
+        {"a keypad too short for its buttons",
+         {{"a.pad", PanelBuilder::Keypad().Add({.length = 12}).Add({}).Build()}},
+         {"--set", "00:width", "7", "a.pad"},
+         listed("a.pad: 00:width: the field shares its bytes with another value of the file (its records overlap): this change would change both")},
     };
 }
 
