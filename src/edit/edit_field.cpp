@@ -434,6 +434,69 @@ std::vector<std::int64_t> PanelLayout(const EditContext& context, FileImage imag
 
 bool IsPanel(FileKind kind) { return kind == FileKind::Toolbar || kind == FileKind::Keypad; }
 
+// One field of a toolbar or keypad as the reports read it: its bytes and
+// its owner, a button (or -1 for the header and the macro names) and which
+// of the button's fields it is.
+struct PanelField {
+    std::int64_t offset, end;
+    int button;
+    int field;  // 0-3 the cells of the shift states, then these:
+};
+enum : int { kFieldCell = 0, kFieldKind = 4, kFieldX, kFieldY, kFieldLength, kFieldWidth, kFieldOther };
+
+std::vector<PanelField> PanelFields(const EditContext& context, FileImage image) {
+    auto panel = std::make_unique<Panel>();
+    DecodePanel(*context.functions, context.kind == FileKind::Toolbar ? kToolbar : kKeypad, image, *panel);
+    std::vector<PanelField> fields = {{0, 20, -1, kFieldOther},
+                                      {kPanelCountOffset, kPanelCountOffset + 1, -1, kFieldOther},
+                                      {kPanelMacroOffsetField, kPanelMacroOffsetField + 2, -1, kFieldOther}};
+    for (int number = 0; number < panel->count; ++number) {
+        const Button& button = panel->buttons[number];
+        const std::int64_t start = button.start;
+        fields.push_back({start, start + 1, number, kFieldKind});
+        fields.push_back({start + kButtonXField, start + kButtonXField + 2, number, kFieldX});
+        // A toolbar does not read Y.
+        if (context.kind == FileKind::Keypad) fields.push_back({start + kButtonYField, start + kButtonYField + 2, number, kFieldY});
+        fields.push_back({start + 6, start + 8, number, kFieldLength});
+        fields.push_back({start + kButtonWidthField, start + kButtonWidthField + 4, number, kFieldWidth});
+        if (button.separator) continue;
+        for (int shift = 0; shift < kShiftStates; ++shift) {
+            const std::int64_t cell = button.record.cellsAt + 2 * shift;
+            fields.push_back({cell, cell + 2, number, kFieldCell + shift});
+            // The name of a macro a cell binds, with its NUL.
+            BindingCell binding = ReadBindingCell(image, cell);
+            if (binding.type == kTypeMacro) {
+                const std::int64_t name = panel->macros.start[binding.index];
+                fields.push_back({name, name + ReadText(image, name).length + 1, -1, kFieldOther});
+            }
+        }
+    }
+    return fields;
+}
+
+int FieldOfPath(const EditPath& path) {
+    switch (path.target) {
+        case PathTarget::ButtonBinding: return kFieldCell + path.shift;
+        case PathTarget::ButtonX: return kFieldX;
+        case PathTarget::ButtonY: return kFieldY;
+        default: return kFieldWidth;
+    }
+}
+
+// Whether the bytes a change wrote are also those of another field: in a
+// damaged toolbar or keypad (a record shorter than the fields the reports
+// read) a button's width can be the next button's binding.
+bool SharesBytes(const EditContext& context, FileImage image, const EditPath& path, const FieldSpans& spans) {
+    const int own = FieldOfPath(path);
+    for (const PanelField& field : PanelFields(context, image)) {
+        if (field.button == path.button && field.field == own) continue;
+        for (int span = 0; span < spans.count; ++span) {
+            if (spans.offset[span] < field.end && field.offset < spans.offset[span] + spans.size[span]) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string SetField(const EditContext& context, std::vector<std::uint8_t>& bytes, const EditPath& path,
@@ -455,8 +518,15 @@ std::string SetField(const EditContext& context, std::vector<std::uint8_t>& byte
     std::vector<std::uint8_t> kept(bytes.begin(), bytes.begin() + kImageSize);
     if (std::string refused = WriteField(context, bytes, path, place, value, spans); !refused.empty()) return refused;
     // In a damaged toolbar or keypad, records can overlap one another, the
-    // header or the macro names: a change there would move the records or
-    // rename the macro it binds, and the listing would not show the value.
+    // header or the macro names: a change there would change another value
+    // as well, move the records or rename the macro it binds, and the
+    // listing would not show the value.
+    if (IsPanel(context.kind) && SharesBytes(context, FileImage{kept.data()}, path, spans)) {
+        std::copy(kept.begin(), kept.end(), bytes.begin());
+        spans = {};
+        return "the field shares its bytes with another value of the file (its records overlap): this change would "
+               "change both";
+    }
     if (IsPanel(context.kind)) {
         FileImage image{bytes.data()};
         Place after;
