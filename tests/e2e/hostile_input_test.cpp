@@ -132,6 +132,8 @@ TEST(ControlBytes, InAValueAreRefusedAndNothingIsWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         Sandbox sandbox;
+        // Wine reads the arguments' bytes in the locale's encoding.
+        sandbox.SetEnvironment("LC_ALL", "C.UTF-8");
         sandbox.Write("a.ses", profile);
         ExpectRun(sandbox.Run({"--set", "Session Name", c.value, "a.ses"}),
                   std::string("rareduzuver: a.ses: Session Name: the value holds the control character ") + c.shown +
@@ -301,6 +303,36 @@ TEST(ChangeReport, NamesAChangedByteThatLooksAlike) {
                   " 28  =         Normal    Char      0  0                           Char      0  0                          \n"
                   "\nDry run: no file was written.\n",
               0);
+}
+
+}  // namespace
+
+namespace {
+
+// A name outside any single-byte code page: on Windows the option modes
+// read it as UTF-16 and open it with the system's wide calls.
+TEST(FileNames, OutsideTheAnsiCodePageAreOpenedAndWritten) {
+    Sandbox sandbox;
+    // Wine reads the arguments' bytes and the folder's names in the
+    // locale's encoding.
+    sandbox.SetEnvironment("LC_ALL", "C.UTF-8");
+    const std::string name = "\xCE\xA9\xE6\x97\xA5.ses";  // U+03A9 U+65E5
+    const Bytes profile = FullSessionProfile().Build();
+    sandbox.Write(name, profile);
+    ToolRun get = sandbox.Run({"--get", "Brightness", "--json", name});
+    ASSERT_EQ(get.status, 0) << get.out;
+    EXPECT_EQ(nlohmann::json::parse(get.out)["values"][0]["file"], name);
+
+    ToolRun set = sandbox.Run({"--set", "Session Name", "caf\xC3\xA9", name});
+    ASSERT_EQ(set.status, 0) << set.out;
+    EXPECT_EQ(ReadBack(sandbox, name + ".bak"), profile);
+    EXPECT_EQ(ReadBack(sandbox, name),
+              FullSessionProfile()
+                  .Text("Session Name", "caf\xE9")
+                  .Image()
+                  .Fill(static_cast<std::size_t>(SessionFieldNamed("Session Name").offset) + 5,
+                        static_cast<std::size_t>(SessionFieldNamed("Session Name").room) - 5, 0)
+                  .Build());
 }
 
 }  // namespace
