@@ -6,6 +6,7 @@
 
 #include "edit/set_changes.h"
 #include "keys/key_table_file.h"
+#include "output/visible_text.h"
 #include "session/session_model.h"
 
 namespace {
@@ -55,8 +56,11 @@ void PrintPanelChanges(const RunState& run, const EditedFile& file, const std::v
         ShowField(file.context, file.After(), change.path, after);
         if (before == after) continue;
         std::string name = PathName(file.kind, change.path);
-        std::fprintf(run.out, "%s: %.*s : %.*s\n", name.c_str(), static_cast<int>(before.size()), before.data(),
-                     static_cast<int>(after.size()), after.data());
+        // A file's macro name can hold any byte: shown in its visible form.
+        std::string shownBefore, shownAfter;
+        AppendVisibleText(shownBefore, before.data(), before.size());
+        AppendVisibleText(shownAfter, after.data(), after.size());
+        std::fprintf(run.out, "%s: %s : %s\n", name.c_str(), shownBefore.c_str(), shownAfter.c_str());
         ++printed;
     }
     if (printed == 0) std::fprintf(run.out, "Files are identical\n");

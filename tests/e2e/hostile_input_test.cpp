@@ -15,6 +15,7 @@
 
 #include "edited_files.h"
 #include "key_table_builder.h"
+#include "panel_builder.h"
 #include "read_csv.h"
 #include "session_builder.h"
 #include "tool_runner.h"
@@ -333,6 +334,20 @@ TEST(FileNames, OutsideTheAnsiCodePageAreOpenedAndWritten) {
                   .Fill(static_cast<std::size_t>(SessionFieldNamed("Session Name").offset) + 5,
                         static_cast<std::size_t>(SessionFieldNamed("Session Name").room) - 5, 0)
                   .Build());
+}
+
+}  // namespace
+
+namespace {
+
+// A toolbar's change line shows a macro name's control bytes as escapes.
+TEST(VisibleEscapes, SetShowsAToolbarMacroNameWithEscapes) {
+    Sandbox sandbox;
+    sandbox.Write("a.bar", PanelBuilder::Toolbar().Add({.width = 5, .normal = Macro(0)}).Macros({"a\x1B[2J"}).Build());
+    ExpectRun(sandbox.Run({"--set", "00:Normal", "Action PF3", "--dry-run", "a.bar"}),
+              kNoKeyList + "\nComparing BAR files a.bar.bak : a.bar\n\n00:Normal: Macro 0 0 a\\x1B[2J.mac : Action 0 0 PF3\n"
+                           "\nDry run: no file was written.\n",
+              0);
 }
 
 }  // namespace
