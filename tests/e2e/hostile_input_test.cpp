@@ -306,10 +306,6 @@ TEST(ChangeReport, NamesAChangedByteThatLooksAlike) {
               0);
 }
 
-}  // namespace
-
-namespace {
-
 // A name outside any single-byte code page: on Windows the option modes
 // read it as UTF-16 and open it with the system's wide calls.
 TEST(FileNames, OutsideTheAnsiCodePageAreOpenedAndWritten) {
@@ -335,10 +331,6 @@ TEST(FileNames, OutsideTheAnsiCodePageAreOpenedAndWritten) {
                         static_cast<std::size_t>(SessionFieldNamed("Session Name").room) - 5, 0)
                   .Build());
 }
-
-}  // namespace
-
-namespace {
 
 // A toolbar's change line shows a macro name's control bytes as escapes.
 TEST(VisibleEscapes, SetShowsAToolbarMacroNameWithEscapes) {
