@@ -122,6 +122,7 @@ int RunWithOptions(int argc, const char* const* argv, RunState& run) {
     CommandLine line;
     if (int status = ParseOptions(argc, argv, run.out, line); status != kStatusOk) return status;
     run.options = line.options;
+    run.options.given = true;
     if (int status = CheckEditOptions(run, line); status != kStatusOk) return status;
     switch (line.mode) {
         case RunMode::Help:

@@ -18,6 +18,7 @@ struct RunOptions {
     bool diff = false;      // --diff: a table shows only the rows whose files differ
     bool dryRun = false;    // --dry-run: --set shows its changes and writes nothing
     bool noBackup = false;  // --no-backup: --set keeps no NAME.bak
+    bool given = false;     // the command line began with an option: every message ends with a line end
 };
 
 struct RunState {
@@ -41,7 +42,7 @@ __attribute__((format(printf, 2, 3)))
 inline int RefuseRun(const RunState& run, const char* format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
-    int status = VRefuse(run.out, run.options.format, format, arguments);
+    int status = VRefuse(run.out, run.options.format, format, arguments, run.options.given);
     va_end(arguments);
     return status;
 }

@@ -20,7 +20,9 @@ inline constexpr int kStatusError = 8;
 #if defined(__GNUC__)
 __attribute__((format(printf, 3, 0)))
 #endif
-int VRefuse(std::FILE* out, OutputFormat outputFormat, const char* format, std::va_list arguments);
+// With `endLine`, a message that does not end with a line end gets one.
+int VRefuse(std::FILE* out, OutputFormat outputFormat, const char* format, std::va_list arguments,
+            bool endLine = false);
 
 #if defined(__GNUC__)
 __attribute__((format(printf, 3, 4)))

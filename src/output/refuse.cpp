@@ -5,17 +5,18 @@
 #include "output/json_writer.h"
 #include "output/output_format.h"
 
-int VRefuse(std::FILE* out, OutputFormat outputFormat, const char* format, std::va_list arguments) {
-    if (outputFormat != OutputFormat::Json) {
-        std::vfprintf(out, format, arguments);
-        return kStatusError;
-    }
+int VRefuse(std::FILE* out, OutputFormat outputFormat, const char* format, std::va_list arguments, bool endLine) {
     std::va_list copy;
     va_copy(copy, arguments);
     int length = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
     std::string message(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
     if (length > 0) std::vsnprintf(message.data(), message.size() + 1, format, arguments);
+    if (endLine && (message.empty() || message.back() != '\n')) message += '\n';
+    if (outputFormat != OutputFormat::Json) {
+        std::fwrite(message.data(), 1, message.size(), out);
+        return kStatusError;
+    }
     JsonWriter json(out);
     json.BeginObject();
     json.Key("schema");

@@ -342,4 +342,23 @@ TEST(VisibleEscapes, SetShowsAToolbarMacroNameWithEscapes) {
               0);
 }
 
+// A message of an option mode ends with a line end; the plain listing's
+// stays as it always was.
+TEST(Messages, InOptionModesEndWithALineEnd) {
+    Sandbox sandbox;
+    sandbox.Write("old.ses", ImageBuilder().Chars(0, "Tarnu Session V1.25 ").Build());
+    sandbox.Write("a.ses", FullSessionProfile().Build());
+    const std::vector<ModeCase> cases = {
+        {"the plain listing", {"old.ses"}, "Error, Session file version not known"},
+        {"the plain comparison", {"old.ses", "a.ses"}, "Error, Session file version not known"},
+        {"--exit-code", {"--exit-code", "old.ses", "a.ses"}, "Error, Session file version not known\n"},
+        {"--textconv", {"--textconv", "old.ses"}, "Error, Session file version not known\n"},
+        {"--table", {"--table", "a.ses", "old.ses"}, "Error, Session file version not known for old.ses\n"},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        ExpectRun(sandbox.Run(c.arguments), c.out, 8);
+    }
+}
+
 }  // namespace

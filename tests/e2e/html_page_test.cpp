@@ -117,8 +117,8 @@ TEST(HtmlPage, RefusalsAreTheTextMessages) {
         {"a session profile", {"--html", "a.ses"}, noPicture},
         {"two session profiles", {"--html", "a.ses", "b.ses"}, noPicture},
         {"two toolbars", {"--html", "a.bar", "a.bar"}, "This function can only compare SES and KEY files\n"},
-        {"an unknown key table version", {"--html", "old.key"}, "Error, Keyfile version not known for old.key"},
-        {"a keypad named as a toolbar", {"--html", "pad.bar"}, "Error, Toolbar file version not known"},
+        {"an unknown key table version", {"--html", "old.key"}, "Error, Keyfile version not known for old.key\n"},
+        {"a keypad named as a toolbar", {"--html", "pad.bar"}, "Error, Toolbar file version not known\n"},
         {"two key table versions", {"--html", "a.key", "v101.key"},
          "Error, Keyfiles to compare are not at the same version\n"},
     };
