@@ -96,8 +96,9 @@ int ParseOptions(int argc, const char* const* argv, std::FILE* out, CommandLine&
         }
         for (int i = 1; i <= row->argumentCount; ++i) {
             if (IsOptionWord(argv[at + i])) {
-                return Refuse(out, line.options.format, "rareduzuver: %s %s: %s is an option, not a value (see rareduzuver --help)\n",
-                              word, row->argumentNames, argv[at + i]);
+                return Refuse(out, line.options.format,
+                              "rareduzuver: %s %s: %s is an option, not a value (see rareduzuver --help)\n", word,
+                              row->argumentNames, argv[at + i]);
             }
         }
         row->apply(line, argv + at + 1);

@@ -456,7 +456,9 @@ std::vector<PanelField> PanelFields(const EditContext& context, FileImage image)
         fields.push_back({start, start + 1, number, kFieldKind});
         fields.push_back({start + kButtonXField, start + kButtonXField + 2, number, kFieldX});
         // A toolbar does not read Y.
-        if (context.kind == FileKind::Keypad) fields.push_back({start + kButtonYField, start + kButtonYField + 2, number, kFieldY});
+        if (context.kind == FileKind::Keypad) {
+            fields.push_back({start + kButtonYField, start + kButtonYField + 2, number, kFieldY});
+        }
         fields.push_back({start + 6, start + 8, number, kFieldLength});
         fields.push_back({start + kButtonWidthField, start + kButtonWidthField + 4, number, kFieldWidth});
         if (button.separator) continue;
@@ -507,7 +509,8 @@ std::string SetField(const EditContext& context, std::vector<std::uint8_t>& byte
         unsigned char c = static_cast<unsigned char>(byte);
         if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
             char refused[96];
-            std::snprintf(refused, sizeof refused, "the value holds the control character \\x%02X; values are printable text", c);
+            std::snprintf(refused, sizeof refused,
+                          "the value holds the control character \\x%02X; values are printable text", c);
             return refused;
         }
     }

@@ -21,6 +21,8 @@
 namespace {
 
 const std::string kNothingChanged = "No file was changed.\n";
+const std::string kSharedBytes =
+    "the field shares its bytes with another value of the file (its records overlap): this change would change both";
 
 // The room of a text setting, zeroed: --set writes a text with its NUL and
 // clears what follows it.
@@ -459,17 +461,17 @@ std::vector<Refusal> Refusals() {
         {"a change that would move the records",
          {{"a.bar", PanelBuilder::Toolbar().Add({.length = 2}).Add({}).Add({}).Build()}},
          {"--set", "00:Normal", "Char A", "a.bar"},
-         listed("a.bar: 00:Normal: the field shares its bytes with another value of the file (its records overlap): this change would change both")},
+         listed("a.bar: 00:Normal: " + kSharedBytes)},
         {"two buttons on one record, given different values",
          {{"a.bar", PanelBuilder::Toolbar().Add({.length = 0}).Add({}).Build()}},
          {"--set", "00:width", "1", "--set", "01:width", "2", "a.bar"},
-         listed("a.bar: 00:width: the field shares its bytes with another value of the file (its records overlap): this change would change both")},
+         listed("a.bar: 00:width: " + kSharedBytes)},
         // Record 1 starts 12 bytes after record 0: record 0's width is
         // record 1's Normal and Shift cells.
         {"a keypad too short for its buttons",
          {{"a.pad", PanelBuilder::Keypad().Add({.length = 12}).Add({}).Build()}},
          {"--set", "00:width", "7", "a.pad"},
-         listed("a.pad: 00:width: the field shares its bytes with another value of the file (its records overlap): this change would change both")},
+         listed("a.pad: 00:width: " + kSharedBytes)},
     };
 }
 
