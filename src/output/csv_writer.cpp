@@ -1,6 +1,7 @@
 #include "output/csv_writer.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "output/visible_text.h"
 #include "platform/platform.h"
@@ -52,8 +53,13 @@ bool StartsFormula(const std::string& text) {
 // Bytes of the files' encoding (ISO-8859-1) in their visible form, in UTF-8.
 void AppendFileText(std::string& utf8, const char* data, std::size_t length) {
     std::string visible;
-    AppendVisibleText(visible, data, length);
-    for (char byte : visible) {
+    if (!IsVisibleText(data, length)) {
+        AppendVisibleText(visible, data, length);
+        data = visible.data();
+        length = visible.size();
+    }
+    utf8.reserve(utf8.size() + length);
+    for (char byte : std::string_view(data, length)) {
         unsigned char c = static_cast<unsigned char>(byte);
         if (c < 0x80) {
             utf8 += byte;

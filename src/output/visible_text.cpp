@@ -5,7 +5,22 @@
 
 namespace {
 
-bool NeedsEscape(unsigned char c) { return c < 0x20 || c == '\\' || (c >= 0x7F && c <= 0x9F); }
+bool IsControl(unsigned char c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// A backslash is doubled only where it would seem to start an escape:
+// before one of the letters of the escapes, before another backslash, or
+// before a control byte (whose escape starts with a backslash).
+bool StartsEscape(const char* data, std::size_t length, std::size_t at) {
+    if (at + 1 >= length) return false;
+    char next = data[at + 1];
+    return next == '\\' || next == 'n' || next == 'r' || next == 't' || next == 'x' ||
+           IsControl(static_cast<unsigned char>(next));
+}
+
+bool NeedsEscape(const char* data, std::size_t length, std::size_t at) {
+    unsigned char c = static_cast<unsigned char>(data[at]);
+    return IsControl(c) || (c == '\\' && StartsEscape(data, length, at));
+}
 
 void AppendHex(std::string& out, unsigned char c) {
     static const char kDigits[] = "0123456789ABCDEF";
@@ -18,7 +33,7 @@ void AppendHex(std::string& out, unsigned char c) {
 
 bool IsVisibleText(const char* data, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
-        if (NeedsEscape(static_cast<unsigned char>(data[i]))) return false;
+        if (NeedsEscape(data, length, i)) return false;
     }
     return true;
 }
@@ -26,7 +41,7 @@ bool IsVisibleText(const char* data, std::size_t length) {
 void AppendVisibleText(std::string& out, const char* data, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
         unsigned char c = static_cast<unsigned char>(data[i]);
-        if (!NeedsEscape(c)) {
+        if (!NeedsEscape(data, length, i)) {
             out += static_cast<char>(c);
         } else if (c == '\\') {
             out += "\\\\";

@@ -1,12 +1,15 @@
 // Texts from files and names from the command line as the tool's own
 // outputs show them (--get, --table and --check as text and CSV), so that
 // a value can neither fake a line nor drive the terminal:
-//   \\    a backslash
 //   \n \r \t    line feed, carriage return, tab
 //   \xHH  any other control byte (00-1F, 7F, 80-9F), two upper-case hex digits
-// Every other byte is written as it is. JSON carries the exact bytes
-// instead, escaped per RFC 8259. The plain listing and comparison stay
-// byte for byte as they always were.
+//   \\    a backslash that would otherwise seem to start one of these (one
+//         before n, r, t, x, another backslash or a control byte); any other
+//         backslash stays as it is, so that a Windows path
+//         (C:\Tarnu\office.ses) reads as itself
+// Every other byte is written as it is, and the form reads back one way
+// only. JSON carries the exact bytes instead, escaped per RFC 8259. The
+// plain listing and comparison stay byte for byte as they always were.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,8 @@
 // the form reads back one way only.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "output/visible_text.h"
@@ -26,12 +28,48 @@ TEST(VisibleText, ShowsControlBytesAndBackslashes) {
         {std::string("\x00\x01\x1B\x1F", 4), "\\x00\\x01\\x1B\\x1F"},
         {"\x7F\x80\x9F", "\\x7F\\x80\\x9F"},
         {"\\x1B", "\\\\x1B"},  // the four characters of the form itself
+        {"C:\\Tarnu\\office.ses", "C:\\Tarnu\\office.ses"},  // a path reads as itself
+        {"C:\\new\\\\x", "C:\\\\new\\\\\\\\x"},
+        {"dir\\", "dir\\"},                    // a backslash at the end
+        {"a\\\n", "a\\\\\\n"},               // a backslash before a line end
         {"", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         EXPECT_EQ(Visible(c.bytes), c.shown);
         EXPECT_EQ(IsVisibleText(c.bytes.data(), c.bytes.size()), c.bytes == c.shown);
+    }
+}
+
+// Reads the visible form back as the documentation says: \\, \n, \r, \t
+// and \xHH are escapes; a backslash before anything else is itself.
+std::string ReadBack(const std::string& shown) {
+    std::string bytes;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        char next = i + 1 < shown.size() ? shown[i + 1] : '\0';
+        if (shown[i] != '\\' || (next != '\\' && next != 'n' && next != 'r' && next != 't' && next != 'x')) {
+            bytes += shown[i];
+        } else if (next == 'x') {
+            bytes += static_cast<char>(std::stoi(shown.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            bytes += next == '\\' ? '\\' : next == 'n' ? '\n' : next == 'r' ? '\r' : '\t';
+            ++i;
+        }
+    }
+    return bytes;
+}
+
+// Every text reads back as it was: the form is never ambiguous.
+TEST(VisibleText, ReadsBackOneWayOnly) {
+    std::mt19937 random(1);
+    const std::string pieces[] = {"\\", "n", "x", "1B", "\n", "\x1B", "\x7F", "\x85", "a", "\t", "\r", "t"};
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes;
+        for (unsigned n = random() % 8; n > 0; --n) bytes += pieces[random() % std::size(pieces)];
+        const std::string shown = Visible(bytes);
+        ASSERT_EQ(ReadBack(shown), bytes) << testing::PrintToString(bytes) << " shown as " << shown;
+        for (char c : shown) ASSERT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << shown;
     }
 }
 
