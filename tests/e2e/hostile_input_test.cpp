@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstring>
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -284,6 +286,43 @@ TEST(FieldBytes, TheLastTextWritesItsTextAndNulAlone) {
         ToolRun run = sandbox.Run({"--set", "Last Used Printer Name", c.value, "--no-backup", "a.ses"});
         ASSERT_EQ(run.status, 0) << run.out;
         EXPECT_EQ(ReadBack(sandbox, "a.ses"), c.after);
+    }
+}
+
+// A short file (the version text alone) grows with zeros only as far as
+// the field's own bytes: a swatch's three, never its fourth.
+TEST(FieldBytes, AShortFileGrowsOnlyToTheFieldsOwnBytes) {
+    const std::array<std::uint8_t, 16> values = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const std::size_t swatch = static_cast<std::size_t>(SessionFieldNamed("Color swatch 9").offset);
+    struct Case {
+        std::string label, value;
+        std::function<void(SessionBuilder&)> after;
+    };
+    const std::vector<Case> cases = {
+        {"Show Tool Bar", "Yes", [](auto& p) { p.Set("Show Tool Bar", 1); }},
+        {"Keypad Location X", "-8", [](auto& p) { p.Set("Keypad Location X", -8); }},
+        {"Find Dialog Position", "-1,5", [](auto& p) { p.Pair("Find Dialog Position", -1, 5); }},
+        {"Blue", "0,255", [](auto& p) { p.Pair("Blue", 0, 255); }},
+        {"Color swatch 9", "1,2,3", [&](auto& p) { p.Image().U8(swatch, 3).U8(swatch + 1, 2).U8(swatch + 2, 1); }},
+        {"Mod 3", "'m' orient=1 twoup=2 1,2,3,4 5,6,7,8 9,10,11,12 13,14,15,16",
+         [&](auto& p) { p.PrintSetup("Mod 3", "m", 1, 2, values); }},
+        // A bounded text: its NUL and the rest of its room.
+        {"Session Name", "x",
+         [](auto& p) {
+             const SessionField& field = SessionFieldNamed("Session Name");
+             p.Image().Resize(static_cast<std::size_t>(field.offset + field.room));
+             p.Text("Session Name", "x");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Sandbox sandbox;
+        sandbox.Write("short.ses", SessionBuilder().Build());
+        ToolRun run = sandbox.Run({"--set", c.label, c.value, "--no-backup", "short.ses"});
+        ASSERT_EQ(run.status, 0) << run.out;
+        SessionBuilder expected;
+        c.after(expected);
+        EXPECT_EQ(ReadBack(sandbox, "short.ses"), expected.Build());
     }
 }
 
