@@ -86,6 +86,23 @@ TEST(NonRegularFiles, AreRefusedAtOnceInEveryMode) {
     EXPECT_FALSE(fs::exists(folder / "zero.ses.bak"));
 }
 
+// An installed key.lst that is a FIFO counts as missing: the built-in
+// list serves, as when there is none.
+TEST(NonRegularFiles, AFunctionListThatIsAFifoCountsAsMissing) {
+    if (TestingWindowsBuild()) GTEST_SKIP() << "FIFOs are POSIX files";
+    Sandbox sandbox;
+    sandbox.Write("a.key", KeyTableBuilder(KeyVersion::V1_26).Build());
+    const ToolRun missing = sandbox.Run({"a.key"});
+    ASSERT_EQ(missing.status, 0);
+    ASSERT_EQ(missing.out.substr(0, kNoKeyList.size()), kNoKeyList);
+    sandbox.WriteKeyList({});
+    const fs::path keyList =
+        fs::path(sandbox.Folder()) / "prefix/drive_c/Program Files (x86)/Olverun/TarnuTN3270/key.lst";
+    ASSERT_TRUE(fs::remove(keyList));
+    ASSERT_EQ(mkfifo(keyList.c_str(), 0644), 0);
+    ExpectRun(sandbox.Run({"a.key"}), missing.out, 0);
+}
+
 // ---- Option words are never values ----
 
 TEST(OptionWords, AreNeverTakenAsAPathOrAValue) {
