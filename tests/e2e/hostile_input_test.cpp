@@ -201,6 +201,15 @@ TEST(VisibleEscapes, TableShowsControlBytesAsEscapes) {
     EXPECT_EQ(text.out.find("\nfake: line"), std::string::npos) << "a value faked a line";
 }
 
+// The plain listing stays exact: it shows the file's bytes as they are.
+TEST(VisibleEscapes, AreNotUsedByThePlainListing) {
+    Sandbox sandbox;
+    sandbox.Write("a.ses", HostileProfile());
+    ToolRun listing = sandbox.Run({"a.ses"});
+    ASSERT_EQ(listing.status, 0);
+    EXPECT_NE(listing.out.find("a\x1B[2J\nfake: line\\x\n"), std::string::npos) << listing.out;
+}
+
 // A spreadsheet runs a cell that starts with = + - @; numbers stay numbers.
 TEST(CsvCells, ThatWouldRunAsFormulasAreNeutralised) {
     Sandbox sandbox;
