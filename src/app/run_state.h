@@ -18,6 +18,7 @@ struct RunOptions {
     bool diff = false;      // --diff: a table shows only the rows whose files differ
     bool dryRun = false;    // --dry-run: --set shows its changes and writes nothing
     bool noBackup = false;  // --no-backup: --set keeps no NAME.bak
+    const char* output = nullptr;  // --output FILE: the output goes to FILE instead
 };
 
 struct RunState {
