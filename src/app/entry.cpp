@@ -203,6 +203,13 @@ int RunWithOptions(int argc, const char* const* argv, RunState& run) {
     CommandLine line;
     if (int status = ParseOptions(argc, argv, run.out, line); status != kStatusOk) return status;
     run.options = line.options;
+    FileArguments files;
+    if (line.mode != RunMode::Help && line.mode != RunMode::Version) {
+        int status = ExpandFileArguments(run, line.names, line.nameCount, line.options.recurse, files);
+        if (status != kStatusOk) return status;
+        line.names = files.names.data();
+        line.nameCount = static_cast<int>(files.names.size());
+    }
     if (line.options.output && line.mode != RunMode::Help && line.mode != RunMode::Version) {
         return RunIntoFile(run, line);
     }

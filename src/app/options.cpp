@@ -62,6 +62,8 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Csv; }},
     {"--output", 1, "FILE", "write the output to FILE (replaced whole, or kept)", kEveryMode, Group::None,
      [](CommandLine& line, const char* const* arguments) { line.options.output = arguments[0]; }},
+    {"--recurse", 0, "", "a folder stands for the files of its whole tree", kEveryMode, Group::None,
+     [](CommandLine& line, const char* const*) { line.options.recurse = true; }},
     {"--exit-code", 0, "", "a comparison or table ends with 1 when files differ", kListing | kCheck | kTable, Group::None,
      [](CommandLine& line, const char* const*) { line.options.exitCode = true; }},
     {"--textconv", 0, "", "a listing without the line naming the file (git)", kListing, Group::None,

@@ -19,6 +19,7 @@ struct RunOptions {
     bool dryRun = false;    // --dry-run: --set shows its changes and writes nothing
     bool noBackup = false;  // --no-backup: --set keeps no NAME.bak
     const char* output = nullptr;  // --output FILE: the output goes to FILE instead
+    bool recurse = false;   // --recurse: a folder stands for the files of its whole tree
 };
 
 struct RunState {

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -163,4 +164,45 @@ bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size
 bool ArgumentToFileText(const char* argument, std::string& bytes) {
     bytes = argument;
     return true;
+}
+
+bool ExpandsPatterns() { return true; }
+
+char FolderSeparator() { return '\\'; }
+
+bool IsFolder(const char* path) {
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Listed with the wide calls, so that every name comes back whole; each is
+// handed on in the code page the command line's names arrive in.
+bool ListFolder(const char* folder, std::vector<FolderEntry>& entries) {
+    std::string pattern = folder;
+    if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/' && pattern.back() != ':') pattern += '\\';
+    pattern += '*';
+    int wideLength = MultiByteToWideChar(CP_ACP, 0, pattern.c_str(), -1, nullptr, 0);
+    std::wstring widePattern(static_cast<std::size_t>(wideLength > 0 ? wideLength : 1), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, pattern.c_str(), -1, widePattern.data(), wideLength);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(widePattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        // An empty folder is no failure.
+        if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+        return Fail();
+    }
+    do {
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
+        if (std::wcscmp(found.cFileName, L".") == 0 || std::wcscmp(found.cFileName, L"..") == 0) continue;
+        char name[MAX_PATH * 2];
+        BOOL lost = FALSE;
+        int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, found.cFileName, -1, name, sizeof name,
+                                         nullptr, &lost);
+        // A name the code page cannot spell could not be opened by it.
+        if (length <= 0 || lost) continue;
+        entries.push_back({name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    } while (FindNextFileW(search, &found));
+    bool ok = GetLastError() == ERROR_NO_MORE_FILES || Fail();
+    FindClose(search);
+    return ok;
 }

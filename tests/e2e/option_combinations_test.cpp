@@ -107,7 +107,9 @@ TEST(OptionCombinations, EachWorksOrIsRefusedWithOneLine) {
         SCOPED_TRACE(c.why);
         const ToolRun run = sandbox.Run(c.arguments);
         EXPECT_EQ(run.status, c.status) << run.out;
-        EXPECT_NE(run.rawOut.find(c.shows), std::string::npos) << run.rawOut;
+        // CSV's CR LF are in the bytes as written; text lines end as the system's.
+        EXPECT_TRUE(run.rawOut.find(c.shows) != std::string::npos || run.out.find(c.shows) != std::string::npos)
+            << run.rawOut;
         EXPECT_EQ(run.out.find("rareduzuver: "), std::string::npos) << run.out;
         EXPECT_EQ(run.err, "");
     }
