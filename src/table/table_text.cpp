@@ -62,7 +62,7 @@ void PrintRule(std::FILE* out, int width, const char* after) {
 }
 
 void PrintSideBySide(const RunState& run, const Table& table, const std::vector<int>& rows,
-                     const std::vector<int>& widths, std::string& scratch) {
+                     const std::vector<int>& widths) {
     const KindText text = TextOf(table.kind->kind);
     const int last = table.FileCount() - 1;
     std::fprintf(run.out, "\n%-*s", text.nameColumns, text.heading);
@@ -84,7 +84,7 @@ void PrintSideBySide(const RunState& run, const Table& table, const std::vector<
         FormatRowName(table.kind->kind, row, name);
         std::fprintf(run.out, "%-*s", text.nameColumns, name);
         for (int file = 0; file <= last; ++file) {
-            TextView cell = ShownText(table.Cell(file, row), scratch);
+            TextView cell = table.Cell(file, row).shown;
             int padding = file == last ? 0 : widths[static_cast<std::size_t>(file)] - cell.length;
             std::fprintf(run.out, "%*s%.*s%*s", kGap, "", cell.length, cell.data, padding, "");
         }
@@ -92,7 +92,7 @@ void PrintSideBySide(const RunState& run, const Table& table, const std::vector<
     }
 }
 
-void PrintBlocks(const RunState& run, const Table& table, const std::vector<int>& rows, std::string& scratch) {
+void PrintBlocks(const RunState& run, const Table& table, const std::vector<int>& rows) {
     std::size_t nameWidth = 0;
     for (const TableColumn& column : table.columns) nameWidth = std::max(nameWidth, std::strlen(column.name));
     // Each file's line starts with its name padded to the longest, made
@@ -117,7 +117,7 @@ void PrintBlocks(const RunState& run, const Table& table, const std::vector<int>
         std::fprintf(run.out, "%s\n", name);
         std::size_t start = 0;
         for (int file = 0; file < table.FileCount(); ++file) {
-            TextView cell = ShownText(table.Cell(file, row), scratch);
+            TextView cell = table.Cell(file, row).shown;
             std::size_t end = ends[static_cast<std::size_t>(file)];
             // An absent cell leaves no blanks behind the name.
             std::size_t stop = cell.length ? end : nameEnds[static_cast<std::size_t>(file)];
@@ -142,13 +142,12 @@ void PrintTableText(const RunState& run, const Table& table, const std::vector<i
         return;
     }
     // Each file's column is as wide as its name or its widest shown cell.
-    std::string scratch;
     std::vector<int> widths(static_cast<std::size_t>(table.FileCount()));
     int total = TextOf(table.kind->kind).nameColumns;
     for (int file = 0; file < table.FileCount(); ++file) {
         int width = static_cast<int>(std::strlen(table.columns[static_cast<std::size_t>(file)].name));
         for (int row : rows) {
-            int length = ShownText(table.Cell(file, row), scratch).length;
+            int length = table.Cell(file, row).shown.length;
             if (length > width) width = length;
         }
         widths[static_cast<std::size_t>(file)] = width;
@@ -156,8 +155,8 @@ void PrintTableText(const RunState& run, const Table& table, const std::vector<i
         if (total > kScreenColumns) break;  // blocks: no widths needed
     }
     if (total <= kScreenColumns) {
-        PrintSideBySide(run, table, rows, widths, scratch);
+        PrintSideBySide(run, table, rows, widths);
     } else {
-        PrintBlocks(run, table, rows, scratch);
+        PrintBlocks(run, table, rows);
     }
 }
