@@ -102,7 +102,10 @@ struct Table {
     std::vector<TableCell> decoded;  // the file being added, row by row
 
     int FileCount() const { return static_cast<int>(columns.size()); }
-    const TableCell& Cell(int file, int row) const;
+    const TableCell& Cell(int file, int row) const {
+        const TableColumn& column = columns[static_cast<std::size_t>(file)];
+        return pool[row < column.rowCount ? column.cells[static_cast<std::size_t>(row)] : 0];
+    }
     // True when every file shows the row alike: settings as SameValue
     // judges them, bindings as ShownAlike (the two-file comparisons' rules),
     // positions by their numbers; a row some files lack is alike only when

@@ -155,11 +155,6 @@ int AddTableFile(const RunState& run, Table& table, const char* name, FileImage 
     return kStatusOk;
 }
 
-const TableCell& Table::Cell(int file, int row) const {
-    const TableColumn& column = columns[static_cast<std::size_t>(file)];
-    return pool[row < column.rowCount ? column.cells[static_cast<std::size_t>(row)] : 0];
-}
-
 CellPool::CellPool() {
     cells_.emplace_back();
     keys_.emplace_back();
@@ -215,7 +210,13 @@ void CellPool::MakeKey(const TableCell& cell) {
 std::uint32_t CellPool::Add(const TableCell& cell, std::uint32_t near) {
     MakeKey(cell);
     const std::string_view key(key_);
-    if (keys_[near] == key) return near;
+    // Keys are a few bytes: compared in place, without a library call.
+    const std::string_view nearKey = keys_[near];
+    if (nearKey.size() == key.size()) {
+        std::size_t at = 0;
+        while (at < key.size() && nearKey[at] == key[at]) ++at;
+        if (at == key.size()) return near;
+    }
     if (auto found = numbers_.find(key); found != numbers_.end()) return found->second;
     TableCell kept = cell;
     if (kept.form == TableCell::Form::Text) kept.text = Keep(cell.text.data, static_cast<std::size_t>(cell.text.length));
