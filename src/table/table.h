@@ -111,6 +111,8 @@ struct Table {
     // positions by their numbers; a row some files lack is alike only when
     // all of them lack it.
     bool RowAlike(int row) const;
+    // True when the file shows the row as the first file, the baseline, does.
+    bool AlikeAsBaseline(int file, int row) const;
 };
 
 // The cell as one line of text, in `scratch` (the pool renders each
@@ -143,7 +145,9 @@ int AddTableFile(const RunState& run, Table& table, const char* name, FileImage 
 // The rows a report shows: every row, or with --diff those not alike.
 std::vector<int> ShownRows(const RunState& run, const Table& table);
 
-// The outputs: text (table_text.cpp), CSV (table_csv.cpp), JSON (table_json.cpp).
+// The outputs: text (table_text.cpp), CSV (table_csv.cpp), JSON
+// (table_json.cpp) and the fleet page (table_html.cpp).
 void PrintTableText(const RunState& run, const Table& table, const std::vector<int>& rows);
 void WriteTableCsv(const RunState& run, const Table& table, const std::vector<int>& rows);
 void WriteTableJson(const RunState& run, const Table& table, const std::vector<int>& rows);
+void WriteTableHtml(const RunState& run, const Table& table, const std::vector<int>& rows);

@@ -254,6 +254,14 @@ bool CellsAlike(const TableCell& a, const TableCell& b) {
 
 }  // namespace
 
+bool Table::AlikeAsBaseline(int file, int row) const {
+    const TableColumn& baseline = columns[0];
+    const TableColumn& column = columns[static_cast<std::size_t>(file)];
+    const std::uint32_t first = row < baseline.rowCount ? baseline.cells[static_cast<std::size_t>(row)] : 0;
+    const std::uint32_t other = row < column.rowCount ? column.cells[static_cast<std::size_t>(row)] : 0;
+    return first == other || CellsAlike(pool[first], pool[other]);
+}
+
 bool Table::RowAlike(int row) const {
     auto number = [&](int file) {
         const TableColumn& column = columns[static_cast<std::size_t>(file)];
