@@ -21,11 +21,11 @@ constexpr char kFleetStyle[] =
     "th,td{border:0.2mm solid #bbb;border-width:0 0.2mm 0.2mm 0;padding:0.4mm 1mm;text-align:left;"
     "vertical-align:top;overflow-wrap:anywhere}\n"
     "thead th{position:sticky;top:0;background:#e8e8e8;z-index:2}\n"
-    "tbody th{position:sticky;left:0;background:#f6f6f6;font-weight:normal;z-index:1}\n"
+    "tbody th{position:sticky;left:0;background:#f6f6f6;font-weight:normal;white-space:nowrap;z-index:1}\n"
     "th.section{background:#ddd;font-weight:bold;left:auto}\n"
     "td.differs{background:#ffd27a;font-weight:bold;box-shadow:inset 0.8mm 0 0 #c25400}\n"
     "ul{margin:0;padding:0;list-style:none}\n"
-    "li{margin:0 0 0.3mm 0}\n"
+    "li{margin:0 0 0.3mm 0;font-weight:normal}\n"
     "li del{color:#666}\n"
     "thead{display:table-header-group}\n"
     "tr{break-inside:avoid}\n";

@@ -78,6 +78,8 @@ TEST(OptionCombinations, EachWorksOrIsRefusedWithOneLine) {
         {"table as CSV", {"--table", "--csv", "a.ses", "b.ses"}, 0, "section,setting,a.ses,b.ses\r\n"},
         {"table as JSON", {"--table", "--json", "a.ses", "b.ses"}, 0, "\"files\": ["},
         {"table of differences", {"--table", "--diff", "--exit-code", "a.ses", "b.ses"}, 1, "mvs2"},
+        {"fleet page", {"--table", "--html", "a.ses", "b.ses"}, 0, "<td class=\"differs\">mvs2</td>"},
+        {"fleet page of differences", {"--html", "--diff", "--table", "a.ses", "b.ses"}, 0, "<!DOCTYPE html>"},
         {"get as CSV", {"--get", "Last Used Host Name", "--csv", "a.ses", "b.ses"}, 0, "b.ses,mvs2\r\n"},
         {"get as JSON", {"--json", "--get", "Last Used Host Name", "b.ses"}, 0, "\"value\": \"mvs2\""},
         {"set, dry run", {"--set", "Last Used Host Name", "mvs3", "--dry-run", "a.ses"}, 0, "mvs3"},
