@@ -100,6 +100,7 @@ struct Table {
     std::vector<TableColumn> columns;
     CellPool pool;
     std::vector<TableCell> decoded;  // the file being added, row by row
+    mutable std::vector<std::uint8_t> rowsAlike;  // RowAlike's answers, once asked
 
     int FileCount() const { return static_cast<int>(columns.size()); }
     const TableCell& Cell(int file, int row) const {
@@ -110,6 +111,7 @@ struct Table {
     // judges them, bindings as ShownAlike (the two-file comparisons' rules),
     // positions by their numbers; a row some files lack is alike only when
     // all of them lack it.
+    // Judged for every row at the first call, a file at a time.
     bool RowAlike(int row) const;
     // True when the file shows the row as the first file, the baseline, does.
     bool AlikeAsBaseline(int file, int row) const;

@@ -207,16 +207,45 @@ void CellPool::MakeKey(const TableCell& cell) {
     if (text && text->length > 0) key_.append(text->data, static_cast<std::size_t>(text->length));
 }
 
+namespace {
+
+bool SameBytes(TextView a, TextView b) {
+    if (a.length != b.length) return false;
+    // A few bytes: compared in place, without a library call.
+    for (int at = 0; at < a.length; ++at) {
+        if (a.data[at] != b.data[at]) return false;
+    }
+    return true;
+}
+
+// Whether two cells have the same key (CellPool::MakeKey), field by field.
+bool Identical(const TableCell& a, const TableCell& b) {
+    if (a.form != b.form) return false;
+    switch (a.form) {
+        case TableCell::Form::Absent:
+        case TableCell::Form::Separator:
+            return true;
+        case TableCell::Form::Number:
+            return a.number == b.number;
+        case TableCell::Form::Text:
+            return SameBytes(a.text, b.text);
+        case TableCell::Form::Binding: {
+            const Binding& x = a.binding;
+            const Binding& y = b.binding;
+            return x.cell.type == y.cell.type && x.cell.index == y.cell.index &&
+                   (x.cell.iFlag != 0) == (y.cell.iFlag != 0) && (x.cell.rFlag != 0) == (y.cell.rFlag != 0) &&
+                   x.function.macro == y.function.macro && SameBytes(x.function.text, y.function.text);
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::uint32_t CellPool::Add(const TableCell& cell, std::uint32_t near) {
+    if (Identical(cell, cells_[near])) return near;
     MakeKey(cell);
     const std::string_view key(key_);
-    // Keys are a few bytes: compared in place, without a library call.
-    const std::string_view nearKey = keys_[near];
-    if (nearKey.size() == key.size()) {
-        std::size_t at = 0;
-        while (at < key.size() && nearKey[at] == key[at]) ++at;
-        if (at == key.size()) return near;
-    }
     if (auto found = numbers_.find(key); found != numbers_.end()) return found->second;
     TableCell kept = cell;
     if (kept.form == TableCell::Form::Text) kept.text = Keep(cell.text.data, static_cast<std::size_t>(cell.text.length));
@@ -263,14 +292,17 @@ bool Table::AlikeAsBaseline(int file, int row) const {
 }
 
 bool Table::RowAlike(int row) const {
-    auto number = [&](int file) {
-        const TableColumn& column = columns[static_cast<std::size_t>(file)];
-        return row < column.rowCount ? column.cells[static_cast<std::size_t>(row)] : 0u;
-    };
-    const std::uint32_t first = number(0);
-    for (int file = 1; file < FileCount(); ++file) {
-        const std::uint32_t other = number(file);
-        if (other != first && !CellsAlike(pool[first], pool[other])) return false;
+    // Column by column, each compared with the baseline's in one pass, as
+    // the columns lie in memory.
+    if (rowsAlike.size() != static_cast<std::size_t>(rowCount)) {
+        rowsAlike.assign(static_cast<std::size_t>(rowCount), 1);
+        for (int file = 1; file < FileCount(); ++file) {
+            for (int other = 0; other < rowCount; ++other) {
+                if (rowsAlike[static_cast<std::size_t>(other)] && !AlikeAsBaseline(file, other)) {
+                    rowsAlike[static_cast<std::size_t>(other)] = 0;
+                }
+            }
+        }
     }
-    return true;
+    return rowsAlike[static_cast<std::size_t>(row)] != 0;
 }
