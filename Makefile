@@ -60,7 +60,8 @@ pictures: release
 bench: tool
 	mkdir -p build/bench
 	$(CXX) -std=c++20 -O2 -static -o build/bench/pair_runner bench/pair_runner.cpp
-	python3 bench/bench.py build/release/rareduzuver build/bench/pair_runner --pairs $(or $(PAIRS),200)
+	python3 bench/bench.py build/release/rareduzuver build/bench/pair_runner --pairs $(or $(PAIRS),200) \
+	    --write docs/benchmarks.md
 
 # What the tests need (scripts/install-deps): installed here when running
 # as root, else named with the command that installs it.

@@ -8,7 +8,10 @@ and each reports medians of wall time, CPU time (user + system) and peak
 resident memory over all pairs, with the ratio tool/cat. Where valgrind is
 installed, one run of each case under callgrind gives its instruction count.
 
-Usage: bench.py TOOL PAIR_RUNNER [--pairs N]
+Usage: bench.py TOOL PAIR_RUNNER [--pairs N] [--write FILE]
+
+With --write the table also replaces the one between the bench table's
+marks in FILE (docs/benchmarks.md).
 """
 import argparse
 import os
@@ -137,6 +140,7 @@ def main():
     parser.add_argument("tool")
     parser.add_argument("runner", help="the pair runner built from pair_runner.cpp")
     parser.add_argument("--pairs", type=int, default=200)
+    parser.add_argument("--write", help="a Markdown file whose bench table this run replaces")
     args = parser.parse_args()
     tool = os.path.abspath(args.tool)
     cat = os.path.realpath(shutil.which("cat"))
@@ -162,16 +166,30 @@ def main():
         if os.path.exists(largest):
             json_pair = paired_runs(os.path.abspath(args.runner), args.pairs, [tool, "--json", largest],
                                     [tool, largest], env)
-    print(f"{'case':<44} {'wall us':>8} {'cat us':>8} {'ratio':>6} {'cpu us':>7} {'cat us':>7} "
-          f"{'ratio':>6} {'rss KiB':>8} {'cat KiB':>8} {'instructions':>13}")
+    lines = []
+    row = lines.append
+    row(f"{'case':<44} {'wall us':>8} {'cat us':>8} {'ratio':>6} {'cpu us':>7} {'cat us':>7} "
+        f"{'ratio':>6} {'rss KiB':>8} {'cat KiB':>8} {'instructions':>13}")
     for label, tw, cw, tc, cc, tr, cr, ins in rows:
         cpu_ratio = f"{tc / cc:6.2f}" if cc else "     -"
-        print(f"{label:<44} {tw:8.0f} {cw:8.0f} {tw / cw:6.2f} {tc:7.0f} {cc:7.0f} {cpu_ratio} "
-              f"{tr:8.0f} {cr:8.0f} {ins if ins is not None else '-':>13}")
+        row(f"{label:<44} {tw:8.0f} {cw:8.0f} {tw / cw:6.2f} {tc:7.0f} {cc:7.0f} {cpu_ratio} "
+            f"{tr:8.0f} {cr:8.0f} {ins if ins is not None else '-':>13}")
     if json_pair:
         (jw, jc, _), (xw, xc, _) = json_pair
-        print(f"\njson office.key against its text listing: wall {jw:.0f} us / {xw:.0f} us = {jw / xw:.2f}, "
-              f"cpu {jc:.0f} us / {xc:.0f} us = {jc / xc if xc else 0:.2f}")
+        row(f"\njson office.key against its text listing: wall {jw:.0f} us / {xw:.0f} us = {jw / xw:.2f}, "
+            f"cpu {jc:.0f} us / {xc:.0f} us = {jc / xc if xc else 0:.2f}")
+    machine = f"{os.cpu_count()} cores, {os.uname().sysname} {os.uname().release}, {args.pairs} pairs"
+    row(f"\n{machine}")
+    sys.stdout.write("\n".join(lines) + "\n")
+    if args.write:
+        with open(args.write, encoding="utf-8") as f:
+            text = f.read()
+        start, end = "<!-- bench table: written by make bench -->\n", "<!-- end of bench table -->"
+        before, rest = text.split(start, 1)
+        after = rest.split(end, 1)[1]
+        table = "".join("    " + line + "\n" if line else "\n" for line in "\n".join(lines).split("\n"))
+        with open(args.write, "w", encoding="utf-8") as f:
+            f.write(before + start + "\n" + table + "\n" + end + after)
 
 
 if __name__ == "__main__":
