@@ -52,13 +52,16 @@ demo: tool
 .PHONY: pictures
 pictures: release
 	python3 tests/browser/check_pages.py --tool build/release/rareduzuver --examples examples --pictures docs/pictures
+	for page in fleet_columns fleet_files; do python3 tests/browser/check_fleet.py --case $$page \
+	    --tool build/release/rareduzuver --examples examples --out build/browser --pictures docs/pictures || exit 1; done
 
 # Wall time, CPU time and peak memory against cat of the same files, and
 # the instruction count where valgrind is installed.
 bench: tool
 	mkdir -p build/bench
 	$(CXX) -std=c++20 -O2 -static -o build/bench/pair_runner bench/pair_runner.cpp
-	python3 bench/bench.py build/release/rareduzuver build/bench/pair_runner --pairs $(or $(PAIRS),200)
+	python3 bench/bench.py build/release/rareduzuver build/bench/pair_runner --pairs $(or $(PAIRS),200) \
+	    --write docs/benchmarks.md
 
 # What the tests need (scripts/install-deps): installed here when running
 # as root, else named with the command that installs it.

@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
 """Measures the tool against the floor of a process that reads the file and
-writes text: `cat` of the same file. Runs are paired, tool then cat, A B A B,
+writes text: `cat` of the same file. Fleets of 10, 1000 and 20000 files of
+each kind are measured too: --table against reading the files and writing
+as many bytes as the table (`(cat FILES; head -c SIZE /dev/zero) | cat`),
+--table --diff against `cat` of the files. Runs are paired, tool then cat, A B A B,
 and each reports medians of wall time, CPU time (user + system) and peak
 resident memory over all pairs, with the ratio tool/cat. Where valgrind is
 installed, one run of each case under callgrind gives its instruction count.
 
-Usage: bench.py TOOL PAIR_RUNNER [--pairs N]
+Usage: bench.py TOOL PAIR_RUNNER [--pairs N] [--write FILE]
+
+With --write the table also replaces the one between the bench table's
+marks in FILE (docs/benchmarks.md).
 """
 import argparse
 import os
@@ -33,19 +39,30 @@ def worst_case_key_table(path):
         f.write(bytes(data[:100000]))
 
 
-def profile_copies(work, count):
-    """`count` session profiles: copies of the bundled office profile, every
-    tenth with its own window width, so that --table --diff has rows."""
-    with open(os.path.join(EXAMPLES, "office.ses"), "rb") as f:
-        office = bytearray(f.read())
-    folder = os.path.join(work, f"profiles{count}")
+# Where each kind's fleet differs in every tenth file: one field of the
+# first record, so that --table --diff has rows to show.
+FLEET_KINDS = (
+    ("ses", 96, lambda n: (800 + n % 1000).to_bytes(2, "little")),   # Window Width
+    ("key", 24 + 2 * (37 * 4 + 2) + 1, lambda n: bytes([n % 5])),   # key 37 Ctrl: its index
+    ("bar", 30, lambda n: (3 + n % 7).to_bytes(2, "little")),        # button 00: its x
+    ("pad", 30, lambda n: (3 + n % 7).to_bytes(2, "little")),        # button 00: its x
+)
+FLEET_SIZES = (10, 1000, 20000)
+
+
+def fleet(work, kind, offset, change, count):
+    """`count` copies of the bundled office file of `kind`, every tenth changed."""
+    with open(os.path.join(EXAMPLES, f"office.{kind}"), "rb") as f:
+        office = bytes(f.read())
+    folder = os.path.join(work, f"{kind}{count}")
     os.makedirs(folder, exist_ok=True)
     paths = []
     for n in range(count):
         data = bytearray(office)
         if n % 10 == 9:
-            data[96:98] = (800 + n % 1000).to_bytes(2, "little")  # Window Width
-        path = os.path.join(folder, f"p{n:04d}.ses")
+            patch = change(n)
+            data[offset:offset + len(patch)] = patch
+        path = os.path.join(folder, f"f{n:05d}.{kind}")
         with open(path, "wb") as f:
             f.write(data)
         paths.append(path)
@@ -70,12 +87,26 @@ def cases(work):
     worst = os.path.join(work, "worst.key")
     worst_case_key_table(worst)
     found.append(("worst case 100000-byte key table", [], [worst]))
-    # The table over many profiles, whole and as the drift from the first.
-    if os.path.exists(os.path.join(EXAMPLES, "office.ses")):
-        for count in (10, 100, 1000):
-            paths = profile_copies(work, count)
-            found.append((f"--table {count} profiles", ["--table"], paths))
-            found.append((f"--table --diff {count} profiles", ["--table", "--diff"], paths))
+    return found
+
+
+def fleet_cases(work, tool, env):
+    """(label, the tool's argv, the floor's argv, pairs) of each fleet: --table
+    against reading the files and writing as many bytes as it writes,
+    --table --diff against cat of the files."""
+    found = []
+    for kind, offset, change in FLEET_KINDS:
+        if not os.path.exists(os.path.join(EXAMPLES, f"office.{kind}")):
+            continue
+        for count in FLEET_SIZES:
+            paths = fleet(work, kind, offset, change, count)
+            pairs = 0 if count <= 10 else 3  # 0: as many as asked for
+            table = [tool, "--table"] + paths
+            size = len(subprocess.run(table, env=env, stdout=subprocess.PIPE, check=False).stdout)
+            floor = ["/bin/sh", "-c", f'(cat "$@"; head -c {size} /dev/zero) | cat', "sh"] + paths
+            found.append((f"--table {count} .{kind}", table, floor, pairs))
+            found.append((f"--table --diff {count} .{kind}", [tool, "--table", "--diff"] + paths,
+                          [os.path.realpath(shutil.which("cat"))] + paths, pairs))
     return found
 
 
@@ -109,6 +140,7 @@ def main():
     parser.add_argument("tool")
     parser.add_argument("runner", help="the pair runner built from pair_runner.cpp")
     parser.add_argument("--pairs", type=int, default=200)
+    parser.add_argument("--write", help="a Markdown file whose bench table this run replaces")
     args = parser.parse_args()
     tool = os.path.abspath(args.tool)
     cat = os.path.realpath(shutil.which("cat"))
@@ -121,6 +153,12 @@ def main():
             cat_argv = [cat] + files
             mine, floor = paired_runs(os.path.abspath(args.runner), args.pairs, tool_argv, cat_argv, env)
             rows.append((label, mine[0], floor[0], mine[1], floor[1], mine[2], floor[2], callgrind(tool_argv, env)))
+        # Fleets of each kind; the largest are measured in fewer pairs and
+        # without callgrind, whose run would take minutes.
+        for label, tool_argv, floor_argv, pairs in fleet_cases(work, tool, env):
+            mine, floor = paired_runs(os.path.abspath(args.runner), pairs or args.pairs, tool_argv, floor_argv, env)
+            rows.append((label, mine[0], floor[0], mine[1], floor[1], mine[2], floor[2],
+                         callgrind(tool_argv, env) if len(tool_argv) < 1000 else None))
         # The JSON document against the text listing of the same file,
         # paired the same way.
         largest = os.path.join(EXAMPLES, "office.key")
@@ -128,16 +166,30 @@ def main():
         if os.path.exists(largest):
             json_pair = paired_runs(os.path.abspath(args.runner), args.pairs, [tool, "--json", largest],
                                     [tool, largest], env)
-    print(f"{'case':<44} {'wall us':>8} {'cat us':>8} {'ratio':>6} {'cpu us':>7} {'cat us':>7} "
-          f"{'ratio':>6} {'rss KiB':>8} {'cat KiB':>8} {'instructions':>13}")
+    lines = []
+    row = lines.append
+    row(f"{'case':<44} {'wall us':>8} {'cat us':>8} {'ratio':>6} {'cpu us':>7} {'cat us':>7} "
+        f"{'ratio':>6} {'rss KiB':>8} {'cat KiB':>8} {'instructions':>13}")
     for label, tw, cw, tc, cc, tr, cr, ins in rows:
         cpu_ratio = f"{tc / cc:6.2f}" if cc else "     -"
-        print(f"{label:<44} {tw:8.0f} {cw:8.0f} {tw / cw:6.2f} {tc:7.0f} {cc:7.0f} {cpu_ratio} "
-              f"{tr:8.0f} {cr:8.0f} {ins if ins is not None else '-':>13}")
+        row(f"{label:<44} {tw:8.0f} {cw:8.0f} {tw / cw:6.2f} {tc:7.0f} {cc:7.0f} {cpu_ratio} "
+            f"{tr:8.0f} {cr:8.0f} {ins if ins is not None else '-':>13}")
     if json_pair:
         (jw, jc, _), (xw, xc, _) = json_pair
-        print(f"\njson office.key against its text listing: wall {jw:.0f} us / {xw:.0f} us = {jw / xw:.2f}, "
-              f"cpu {jc:.0f} us / {xc:.0f} us = {jc / xc if xc else 0:.2f}")
+        row(f"\njson office.key against its text listing: wall {jw:.0f} us / {xw:.0f} us = {jw / xw:.2f}, "
+            f"cpu {jc:.0f} us / {xc:.0f} us = {jc / xc if xc else 0:.2f}")
+    machine = f"{os.cpu_count()} cores, {os.uname().sysname} {os.uname().release}, {args.pairs} pairs"
+    row(f"\n{machine}")
+    sys.stdout.write("\n".join(lines) + "\n")
+    if args.write:
+        with open(args.write, encoding="utf-8") as f:
+            text = f.read()
+        start, end = "<!-- bench table: written by make bench -->\n", "<!-- end of bench table -->"
+        before, rest = text.split(start, 1)
+        after = rest.split(end, 1)[1]
+        table = "".join("    " + line + "\n" if line else "\n" for line in "\n".join(lines).split("\n"))
+        with open(args.write, "w", encoding="utf-8") as f:
+            f.write(before + start + "\n" + table + "\n" + end + after)
 
 
 if __name__ == "__main__":

@@ -1,4 +1,6 @@
-// Runs two commands in turn, A B A B ..., with output to /dev/null, and
+// Runs two commands in turn, A B A B ..., with output into a pipe that
+// this runner drains (as a user's `| more` or `> file` through a shell would
+// take it) and error output to /dev/null, and
 // prints one line per run: the command's letter, wall time and CPU time in
 // microseconds and peak resident memory in KiB. It is kept small and linked
 // statically because a child's peak memory counts its parent's at the
@@ -21,15 +23,24 @@ long long NowMicroseconds() {
 }
 
 void RunOnce(char letter, char** argv) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) std::exit(3);
     long long start = NowMicroseconds();
     pid_t child = fork();
     if (child == 0) {
         int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
+        dup2(pipeEnds[1], 1);
         dup2(devnull, 2);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
         execv(argv[0], argv);
         _exit(127);
     }
+    close(pipeEnds[1]);
+    static char drained[1 << 16];
+    while (read(pipeEnds[0], drained, sizeof drained) > 0) {
+    }
+    close(pipeEnds[0]);
     int status;
     rusage usage;
     wait4(child, &status, 0, &usage);

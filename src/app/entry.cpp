@@ -4,6 +4,9 @@
 #include "app/entry.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
+
 #include "check/check_report.h"
 #include "edit/edit_runs.h"
 #include "platform/platform.h"
@@ -116,14 +119,8 @@ int RunReport(RunState& run, const char* firstName, const char* secondName) {
     return DispatchReport(run);
 }
 
-// A command line that begins with an option: the options, then the mode
-// they ask for; a listing or comparison then runs as without options.
-int RunWithOptions(int argc, const char* const* argv, RunState& run) {
-    CommandLine line;
-    if (int status = ParseOptions(argc, argv, run.out, line); status != kStatusOk) return status;
-    run.options = line.options;
-    run.options.given = true;
-    if (int status = CheckEditOptions(run, line); status != kStatusOk) return status;
+// The mode a command line asks for, its options already read and checked.
+int RunAskedMode(RunState& run, const CommandLine& line) {
     switch (line.mode) {
         case RunMode::Help:
             PrintHelp(run.out);
@@ -142,13 +139,82 @@ int RunWithOptions(int argc, const char* const* argv, RunState& run) {
         case RunMode::Report:
             break;
     }
-    if (line.options.diff || line.options.format == OutputFormat::Csv) {
-        return RefuseRun(run, "rareduzuver: --diff goes with --table, --csv with --table or --get (see rareduzuver --help)\n");
-    }
     if (line.nameCount != 1 && line.nameCount != 2) {
         return RefuseRun(run, "rareduzuver: give one file to list or two to compare (see rareduzuver --help)\n");
     }
     return RunReport(run, line.names[0], line.nameCount == 2 ? line.names[1] : "");
+}
+
+// Copies the whole of `from`, from its start, to `to`; false on a failed read.
+bool CopyStream(std::FILE* from, std::vector<std::uint8_t>* bytes, std::FILE* to) {
+    std::rewind(from);
+    char buffer[1 << 16];
+    for (;;) {
+        std::size_t got = std::fread(buffer, 1, sizeof buffer, from);
+        if (got == 0) break;
+        if (bytes) bytes->insert(bytes->end(), buffer, buffer + got);
+        if (to) std::fwrite(buffer, 1, got, to);
+    }
+    return !std::ferror(from);
+}
+
+// --output FILE: the run writes into a new file beside FILE (opened as text,
+// so that lines end as the system's own); a run that succeeds (status 0 or
+// 1) then replaces FILE with it in one step. A refused run leaves FILE as
+// it was and shows its refusal on the standard output; so does an output
+// that cannot be written, with status 8.
+int RunIntoFile(RunState& run, const CommandLine& line) {
+    const char* target = line.options.output;
+    std::FILE* screen = run.out;
+    const std::string partial = std::string(target) + ".partial";
+    std::FILE* file = std::fopen(partial.c_str(), "w+");
+    if (!file) return RefuseRun(run, "rareduzuver: %s cannot be written (nothing changed)\n", target);
+    run.out = file;
+    int status = RunAskedMode(run, line);
+    bool written = std::fflush(file) == 0 && !std::ferror(file);
+    run.out = screen;
+    if (status == kStatusError) {
+        CopyStream(file, nullptr, screen);
+        std::fclose(file);
+        std::remove(partial.c_str());
+        return status;
+    }
+    std::fclose(file);
+    // Read back as bytes: what the text stream wrote, line ends and all.
+    std::vector<std::uint8_t> bytes;
+    if (written) {
+        file = std::fopen(partial.c_str(), "rb");
+        written = file && CopyStream(file, &bytes, nullptr);
+        if (file) std::fclose(file);
+    }
+    std::remove(partial.c_str());
+    if (!written) return RefuseRun(run, "rareduzuver: %s cannot be written (nothing changed)\n", target);
+    if (!ReplaceFileAtomically(target, bytes.data(), bytes.size(), target)) {
+        int code = LastErrorCode();
+        return RefuseRun(run, "rareduzuver: writing %s failed (nothing changed)\nrc=%d msg=%s", target, code,
+                         SystemErrorText(code));
+    }
+    return status;
+}
+
+// A command line that begins with an option: the options, then the mode
+// they ask for; a listing or comparison then runs as without options.
+int RunWithOptions(int argc, const char* const* argv, RunState& run) {
+    CommandLine line;
+    if (int status = ParseOptions(argc, argv, run.out, line); status != kStatusOk) return status;
+    run.options = line.options;
+    run.options.given = true;
+    FileArguments files;
+    if (line.mode != RunMode::Help && line.mode != RunMode::Version) {
+        int status = ExpandFileArguments(run, line.names, line.nameCount, line.options.recurse, files);
+        if (status != kStatusOk) return status;
+        line.names = files.names.data();
+        line.nameCount = static_cast<int>(files.names.size());
+    }
+    if (line.options.output && line.mode != RunMode::Help && line.mode != RunMode::Version) {
+        return RunIntoFile(run, line);
+    }
+    return RunAskedMode(run, line);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/file_kind.h"
@@ -43,6 +44,21 @@ int RefuseWithSystemError(const RunState& run, const char* name, LoadFailure fai
 
 // The table of many files of one kind (--table): src/table.
 int PrintTable(RunState& run, const char* const* names, int nameCount);
+
+// The file names of a run with options, after ExpandFileArguments.
+struct FileArguments {
+    std::vector<std::string> storage;
+    std::vector<const char*> names;  // into storage
+};
+// Turns the file arguments of a run with options into names: a folder
+// becomes the .ses, .key, .bar and .pad files directly in it (with
+// `recurse`, in its whole tree), folder by folder in name order; where the
+// system leaves patterns to the program, "*" and "?" in an argument's last
+// part match the long names of the files in its folder. A pattern that
+// matches nothing, or a folder that holds no such file, is refused.
+// Returns kStatusOk or kStatusError after the refusal.
+int ExpandFileArguments(const RunState& run, const char* const* arguments, int count, bool recurse,
+                        FileArguments& files);
 
 // The options that may stand before the file names.
 enum class RunMode : std::uint8_t { Report, Help, Version, Check, Table, Get, Set };

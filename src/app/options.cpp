@@ -3,57 +3,134 @@
 // compare. "--" ends the options, so a file whose name begins with a dash
 // can still be named.
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "app/entry.h"
 
 namespace {
 
+// The modes an option goes with, as bits of a mask: a listing or
+// comparison (no mode option), --check, --table, --get, --set.
+constexpr unsigned ModeBit(RunMode mode) { return 1u << static_cast<unsigned>(mode); }
+constexpr unsigned kListing = ModeBit(RunMode::Report);
+constexpr unsigned kCheck = ModeBit(RunMode::Check);
+constexpr unsigned kTable = ModeBit(RunMode::Table);
+constexpr unsigned kGet = ModeBit(RunMode::Get);
+constexpr unsigned kSet = ModeBit(RunMode::Set);
+constexpr unsigned kEveryMode = kListing | kCheck | kTable | kGet | kSet;
+
+// How the modes are named in a refusal, in the order a refusal lists them.
+struct ModeName {
+    RunMode mode;
+    const char* name;
+};
+constexpr ModeName kModeNames[] = {
+    {RunMode::Report, "one or two files"},
+    {RunMode::Check, "--check"},
+    {RunMode::Table, "--table"},
+    {RunMode::Get, "--get"},
+    {RunMode::Set, "--set"},
+};
+
+// Options of one group choose one thing: the mode, or the output format.
+// Two different options of one group on a command line are refused.
+enum class Group : std::uint8_t { None, Mode, Format };
+
 // One option: its name, the words it takes after it (named in the help
-// text), what it means, and what it sets; `arguments` are its words.
+// text), what it means, the modes it goes with, its group, and what it
+// sets; `arguments` are its words. This table decides every combination:
+// an option used with a mode outside `goesWith`, or with another option of
+// its group, is refused with one line and status 8. A new option is one
+// more row; a new mode gives its bit to the options that go with it.
 struct OptionRow {
     const char* name;
     int argumentCount;
     const char* argumentNames;
     const char* help;
+    unsigned goesWith;
+    Group group;
     void (*apply)(CommandLine& line, const char* const* arguments);
 };
 
 constexpr OptionRow kOptions[] = {
-    {"--json", 0, "", "the listing or comparison as one JSON document",
+    {"--json", 0, "", "the listing or comparison as one JSON document", kListing | kCheck | kTable | kGet, Group::Format,
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Json; }},
-    {"--html", 0, "", "a key table, toolbar or keypad as a printable page",
+    {"--html", 0, "", "a printable page: key table, toolbar, keypad or fleet", kListing | kTable, Group::Format,
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Html; }},
-    {"--exit-code", 0, "", "a comparison or table ends with 1 when files differ",
-     [](CommandLine& line, const char* const*) { line.options.exitCode = true; }},
-    {"--textconv", 0, "", "a listing without the line naming the file (git)",
-     [](CommandLine& line, const char* const*) { line.options.textconv = true; }},
-    {"--check", 0, "", "report what in the files lies outside their format",
-     [](CommandLine& line, const char* const*) { line.mode = RunMode::Check; }},
-    {"--table", 0, "", "files of one kind side by side, a column per file",
-     [](CommandLine& line, const char* const*) { line.mode = RunMode::Table; }},
-    {"--diff", 0, "", "with --table: only the rows where the files differ",
-     [](CommandLine& line, const char* const*) { line.options.diff = true; }},
-    {"--csv", 0, "", "with --table or --get: CSV for spreadsheets",
+    {"--csv", 0, "", "with --table, --get or --check: CSV for spreadsheets", kCheck | kTable | kGet, Group::Format,
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Csv; }},
-    {"--get", 1, "PATH", "print the value at PATH of each file",
+    {"--output", 1, "FILE", "write the output to FILE (replaced whole, or kept)", kEveryMode, Group::None,
+     [](CommandLine& line, const char* const* arguments) { line.options.output = arguments[0]; }},
+    {"--recurse", 0, "", "a folder stands for the files of its whole tree", kEveryMode, Group::None,
+     [](CommandLine& line, const char* const*) { line.options.recurse = true; }},
+    {"--exit-code", 0, "", "a comparison or table ends with 1 when files differ", kListing | kCheck | kTable, Group::None,
+     [](CommandLine& line, const char* const*) { line.options.exitCode = true; }},
+    {"--textconv", 0, "", "a listing without the line naming the file (git)", kListing, Group::None,
+     [](CommandLine& line, const char* const*) { line.options.textconv = true; }},
+    {"--check", 0, "", "report what in the files lies outside their format", kCheck, Group::Mode,
+     [](CommandLine& line, const char* const*) { line.mode = RunMode::Check; }},
+    {"--table", 0, "", "files of one kind side by side, a column per file", kTable, Group::Mode,
+     [](CommandLine& line, const char* const*) { line.mode = RunMode::Table; }},
+    {"--diff", 0, "", "with --table: only the rows where the files differ", kTable, Group::None,
+     [](CommandLine& line, const char* const*) { line.options.diff = true; }},
+    {"--get", 1, "PATH", "print the value at PATH of each file", kGet, Group::Mode,
      [](CommandLine& line, const char* const* arguments) {
          line.mode = RunMode::Get;
          line.getPath = arguments[0];
      }},
-    {"--set", 2, "PATH VALUE", "give PATH the VALUE in each file (repeatable)",
+    {"--set", 2, "PATH VALUE", "give PATH the VALUE in each file (repeatable)", kSet, Group::Mode,
      [](CommandLine& line, const char* const* arguments) {
          line.mode = RunMode::Set;
          line.sets.push_back({arguments[0], arguments[1]});
      }},
-    {"--dry-run", 0, "", "with --set: show what would change and write nothing",
+    {"--dry-run", 0, "", "with --set: show what would change and write nothing", kSet, Group::None,
      [](CommandLine& line, const char* const*) { line.options.dryRun = true; }},
-    {"--no-backup", 0, "", "with --set: keep no NAME.bak of the original",
+    {"--no-backup", 0, "", "with --set: keep no NAME.bak of the original", kSet, Group::None,
      [](CommandLine& line, const char* const*) { line.options.noBackup = true; }},
-    {"--help", 0, "", "this text (also -h and /?)",
+    {"--help", 0, "", "this text (also -h and /?)", kEveryMode, Group::None,
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Help; }},
-    {"--version", 0, "", "the tool's name and version",
+    {"--version", 0, "", "the tool's name and version", kEveryMode, Group::None,
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Version; }},
 };
+constexpr int kOptionCount = static_cast<int>(std::size(kOptions));
+
+// The modes of `mask` as a refusal names them: "--table or --get".
+std::string ModesText(unsigned mask) {
+    std::string text;
+    int left = 0;
+    for (const ModeName& mode : kModeNames) left += (mask & ModeBit(mode.mode)) ? 1 : 0;
+    for (const ModeName& mode : kModeNames) {
+        if (!(mask & ModeBit(mode.mode))) continue;
+        if (!text.empty()) text += left == 1 ? " or " : ", ";
+        text += mode.name;
+        --left;
+    }
+    return text;
+}
+
+// The first refusal the options of a command line earn, or nothing: two
+// options of one group, then each option used in a mode it does not go
+// with, in the order of the table.
+int RefuseCombination(std::FILE* out, const CommandLine& line, const bool (&used)[kOptionCount]) {
+    const OptionRow* chosen[3] = {};
+    for (int i = 0; i < kOptionCount; ++i) {
+        if (!used[i] || kOptions[i].group == Group::None) continue;
+        const OptionRow*& first = chosen[static_cast<int>(kOptions[i].group)];
+        if (first) {
+            // Two formats asked for: the refusal takes neither.
+            return Refuse(out, OutputFormat::Text, "rareduzuver: %s and %s do not go together (see rareduzuver --help)\n",
+                          first->name, kOptions[i].name);
+        }
+        first = &kOptions[i];
+    }
+    for (int i = 0; i < kOptionCount; ++i) {
+        if (!used[i] || (kOptions[i].goesWith & ModeBit(line.mode))) continue;
+        return Refuse(out, line.options.format, "rareduzuver: %s goes with %s (see rareduzuver --help)\n",
+                      kOptions[i].name, ModesText(kOptions[i].goesWith).c_str());
+    }
+    return kStatusOk;
+}
 
 bool IsHelpWord(const char* word) { return std::strcmp(word, "-h") == 0 || std::strcmp(word, "/?") == 0; }
 
@@ -70,6 +147,7 @@ bool IsOptionWord(const char* word) {
 }  // namespace
 
 int ParseOptions(int argc, const char* const* argv, std::FILE* out, CommandLine& line) {
+    bool used[kOptionCount] = {};
     int at = 1;
     for (; at < argc; ++at) {
         const char* word = argv[at];
@@ -87,6 +165,7 @@ int ParseOptions(int argc, const char* const* argv, std::FILE* out, CommandLine&
         for (const OptionRow& candidate : kOptions) {
             if (std::strcmp(word, candidate.name) == 0) row = &candidate;
         }
+        if (row) used[row - kOptions] = true;
         if (!row) {
             return Refuse(out, line.options.format, "rareduzuver: unknown option %s (see rareduzuver --help)\n", word);
         }
@@ -106,7 +185,8 @@ int ParseOptions(int argc, const char* const* argv, std::FILE* out, CommandLine&
     }
     line.names = argv + at;
     line.nameCount = argc - at;
-    return kStatusOk;
+    if (line.mode == RunMode::Version) return kStatusOk;
+    return RefuseCombination(out, line, used);
 }
 
 void PrintHelp(std::FILE* out) {

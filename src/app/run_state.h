@@ -19,6 +19,8 @@ struct RunOptions {
     bool dryRun = false;    // --dry-run: --set shows its changes and writes nothing
     bool noBackup = false;  // --no-backup: --set keeps no NAME.bak
     bool given = false;     // the command line began with an option: every message ends with a line end
+    const char* output = nullptr;  // --output FILE: the output goes to FILE instead
+    bool recurse = false;   // --recurse: a folder stands for the files of its whole tree
 };
 
 struct RunState {

@@ -1,5 +1,5 @@
-// The outputs of the check: text (check_text.cpp) and JSON (check_json.cpp),
-// both walking the same file reports.
+// The outputs of the check: text (check_text.cpp), JSON (check_json.cpp) and
+// CSV (check_csv.cpp), all walking the same file reports.
 #pragma once
 
 #include <vector>
@@ -12,4 +12,5 @@
 void PrintCheckText(const RunState& run, const std::vector<FileReport>& reports);
 // `list` is the function list in use, or nullptr when none was loaded.
 void WriteCheckJson(const RunState& run, const FunctionList* list, const std::vector<FileReport>& reports, int status);
-
+// A header row, then a row per finding, clean file or failed open.
+void WriteCheckCsv(const RunState& run, const std::vector<FileReport>& reports);

@@ -89,6 +89,8 @@ int RunCheckReport(const RunState& run, const char* const* names, int nameCount)
     }
     if (run.options.format == OutputFormat::Json) {
         WriteCheckJson(run, needsList ? &list : nullptr, reports, status);
+    } else if (run.options.format == OutputFormat::Csv) {
+        WriteCheckCsv(run, reports);
     } else {
         PrintCheckText(run, reports);
     }

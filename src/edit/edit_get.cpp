@@ -7,16 +7,6 @@
 #include "edit/edit_runs.h"
 #include "edit/get_rows.h"
 
-int CheckEditOptions(const RunState& run, const CommandLine& line) {
-    if (line.getPath && !line.sets.empty()) {
-        return RefuseRun(run, "rareduzuver: --get and --set do not go together (see rareduzuver --help)\n");
-    }
-    if (line.mode != RunMode::Set && (line.options.dryRun || line.options.noBackup)) {
-        return RefuseRun(run, "rareduzuver: --dry-run and --no-backup go with --set (see rareduzuver --help)\n");
-    }
-    return kStatusOk;
-}
-
 int RunGet(const RunState& run, const char* path, const char* const* names, int nameCount) {
     if (nameCount < 1) return RefuseRun(run, "rareduzuver: --get PATH needs one or more files (see rareduzuver --help)\n");
     auto files = std::make_unique<EditedFile[]>(static_cast<std::size_t>(nameCount));

@@ -6,11 +6,6 @@
 
 #include "app/entry.h"
 
-// Refuses the options of --get and --set (--csv, --dry-run, --no-backup)
-// used without them, and --get with --set.
-// Returns kStatusOk, or kStatusError after the refusal.
-int CheckEditOptions(const RunState& run, const CommandLine& line);
-
 // Prints the value at `path` of each named file, one line (or row, or JSON
 // element) per file. Every file is read and every path checked first:
 // anything refused ends the run with status 8 before a value is printed.

@@ -85,3 +85,24 @@ std::vector<std::string> Utf8CommandLine(int argc, char** argv);
 // single-byte encoding (ISO-8859-1). Returns false when a character has
 // no such byte.
 bool ArgumentToFileText(const char* argument, std::string& bytes);
+
+// The file arguments of the many-file modes. A folder stands for the files
+// in it, and on a system whose shell hands patterns to the program as they
+// are (Windows: cmd.exe and PowerShell pass "*.ses" on), the tool expands
+// "*" and "?" itself; elsewhere the shell has already done so.
+bool ExpandsPatterns();
+// The separator the system writes between a folder and a name.
+char FolderSeparator();
+// Whether `path` names an existing folder.
+bool IsFolder(const char* path);
+// One entry of a folder: its (long) name, and whether it is a folder.
+struct FolderEntry {
+    std::string name;
+    bool folder;
+};
+// The entries directly in `folder` ("" is the current folder), but "." and
+// "..", and those the system hides from a plain listing (Windows: hidden and
+// system files, as dir leaves them out; elsewhere names beginning with ".").
+// In no particular order. Returns false with LastErrorCode() set when the
+// folder cannot be read.
+bool ListFolder(const char* folder, std::vector<FolderEntry>& entries);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sanitizer/asan_interface.h>
 #include <string>
@@ -226,5 +227,29 @@ bool ArgumentToFileText(const char* argument, std::string& bytes) {
             return false;
         }
     }
+    return true;
+}
+
+bool ExpandsPatterns() { return false; }
+
+char FolderSeparator() { return '/'; }
+
+bool IsFolder(const char* path) {
+    struct stat status;
+    return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool ListFolder(const char* folder, std::vector<FolderEntry>& entries) {
+    DIR* listing = opendir(*folder ? folder : ".");
+    if (!listing) return Fail(errno);
+    std::string path = *folder ? std::string(folder) + "/" : std::string();
+    const std::size_t folderLength = path.size();
+    while (const dirent* entry = readdir(listing)) {
+        if (entry->d_name[0] == '.') continue;
+        path.resize(folderLength);
+        path += entry->d_name;
+        entries.push_back({entry->d_name, IsFolder(path.c_str())});
+    }
+    closedir(listing);
     return true;
 }

@@ -15,6 +15,7 @@
 
 #include <shellapi.h>
 
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -252,4 +253,37 @@ bool ArgumentToFileText(const char* argument, std::string& bytes) {
         }
     }
     return true;
+}
+
+bool ExpandsPatterns() { return true; }
+
+char FolderSeparator() { return '\\'; }
+
+bool IsFolder(const char* path) {
+    DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Listed with the wide calls, so that every name comes back whole; each is
+// handed on as the names of a run with options are, in UTF-8 (a plain
+// command line never lists a folder).
+bool ListFolder(const char* folder, std::vector<FolderEntry>& entries) {
+    std::string pattern = folder;
+    if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/' && pattern.back() != ':') pattern += '\\';
+    pattern += '*';
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(WideName(pattern.c_str()).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        // An empty folder is no failure.
+        if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+        return Fail();
+    }
+    do {
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
+        if (std::wcscmp(found.cFileName, L".") == 0 || std::wcscmp(found.cFileName, L"..") == 0) continue;
+        entries.push_back({Utf8Of(found.cFileName), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    } while (FindNextFileW(search, &found));
+    bool ok = GetLastError() == ERROR_NO_MORE_FILES || Fail();
+    FindClose(search);
+    return ok;
 }

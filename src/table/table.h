@@ -3,16 +3,20 @@
 // field (a toolbar or keypad: its position and width, then its four shift
 // states); one cell per file, holding what that file's listing shows.
 //
-// Each file is loaded, decoded and rendered into its own column (one
-// allocation for its cells, one for their texts), and its block released
-// before the next one is read, so a run over a thousand files holds a
-// thousand small columns and never more than one file image.
+// Each file is loaded, decoded and its block released before the next one
+// is read. A table keeps every distinct cell once, with its texts and the
+// line it shows, rendered once (CellPool); a file's column is one number
+// per row naming its cell there. A fleet of files that mostly agree costs
+// four bytes a cell, and memory grows by what the table must show, not by
+// each file's decoded copy.
 #pragma once
 
 #include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/file_kind.h"
@@ -31,22 +35,48 @@ inline constexpr int kKeypadRowsPerButton = static_cast<int>(std::size(kKeypadFi
 static_assert(kToolbarRowsPerButton == 2 + 4 && kKeypadRowsPerButton == 3 + 4);
 
 // One file's cell of one row. A setting is its shown text; a button's
-// position or width its number; a binding the binding itself, its function
-// text pointing into the function list or, for a macro, into the column's
-// own copy of the name, so that the file's image can go.
+// position or width its number; a binding the binding itself. Kept in the
+// table's CellPool, its texts are the pool's own copies, so that the
+// file's image can go; `shown` is the cell as one line (ShownText).
 struct TableCell {
     enum class Form : std::uint8_t { Absent, Text, Number, Binding, Separator };
     Form form = Form::Absent;
     std::int32_t number = 0;
     TextView text = {"", 0};
     Binding binding = {};
+    TextView shown = {"", 0};
+};
+
+// The distinct cells of a table, each once. Number 0 is the absent cell.
+class CellPool {
+public:
+    CellPool();
+    // The number of the cell identical to `cell` (its form, number, text
+    // and binding, byte for byte), after keeping a copy of it and its line
+    // when it is new. `near` is a number worth trying first (the cell of
+    // the same row in the file before), or 0.
+    std::uint32_t Add(const TableCell& cell, std::uint32_t near);
+    const TableCell& operator[](std::uint32_t number) const { return cells_[number]; }
+    std::size_t Count() const { return cells_.size(); }
+
+private:
+    TextView Keep(const char* data, std::size_t length);
+    void MakeKey(const TableCell& cell);
+
+    std::vector<TableCell> cells_;
+    std::vector<std::string_view> keys_;  // each cell's key, in the kept bytes
+    std::unordered_map<std::string_view, std::uint32_t> numbers_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* next_ = nullptr;
+    std::size_t left_ = 0;
+    std::string key_;      // the key being looked up
+    std::string scratch_;  // a line being rendered
 };
 
 struct TableColumn {
     const char* name = nullptr;  // as given on the command line
     int rowCount = 0;            // the rows this file has; later rows are absent
-    std::unique_ptr<TableCell[]> cells;
-    std::unique_ptr<char[]> text;  // the session texts or macro names the cells show
+    std::unique_ptr<std::uint32_t[]> cells;  // each row's cell in the table's pool
 };
 
 struct DecodedSession;
@@ -68,17 +98,27 @@ struct Table {
     int rowCount = 0;  // the most rows any file has
     FunctionList functions;  // key tables, toolbars and keypads
     std::vector<TableColumn> columns;
+    CellPool pool;
+    std::vector<TableCell> decoded;  // the file being added, row by row
+    mutable std::vector<std::uint8_t> rowsAlike;  // RowAlike's answers, once asked
 
     int FileCount() const { return static_cast<int>(columns.size()); }
-    const TableCell& Cell(int file, int row) const;
+    const TableCell& Cell(int file, int row) const {
+        const TableColumn& column = columns[static_cast<std::size_t>(file)];
+        return pool[row < column.rowCount ? column.cells[static_cast<std::size_t>(row)] : 0];
+    }
     // True when every file shows the row alike: settings as SameValue
     // judges them, bindings as ShownAlike (the two-file comparisons' rules),
     // positions by their numbers; a row some files lack is alike only when
     // all of them lack it.
+    // Judged for every row at the first call, a file at a time.
     bool RowAlike(int row) const;
+    // True when the file shows the row as the first file, the baseline, does.
+    bool AlikeAsBaseline(int file, int row) const;
 };
 
-// The cell as one line of text, in `scratch` (reused from cell to cell):
+// The cell as one line of text, in `scratch` (the pool renders each
+// distinct cell once and keeps it as the cell's `shown`):
 // a setting's text, a number, "<Separator>", nothing for an absent cell,
 // and a binding as its type name, its function text (a macro's with
 // ".mac") and its flags where set: "Oper PrintScreen", "Macro logon.mac
@@ -107,7 +147,9 @@ int AddTableFile(const RunState& run, Table& table, const char* name, FileImage 
 // The rows a report shows: every row, or with --diff those not alike.
 std::vector<int> ShownRows(const RunState& run, const Table& table);
 
-// The outputs: text (table_text.cpp), CSV (table_csv.cpp), JSON (table_json.cpp).
+// The outputs: text (table_text.cpp), CSV (table_csv.cpp), JSON
+// (table_json.cpp) and the fleet page (table_html.cpp).
 void PrintTableText(const RunState& run, const Table& table, const std::vector<int>& rows);
 void WriteTableCsv(const RunState& run, const Table& table, const std::vector<int>& rows);
 void WriteTableJson(const RunState& run, const Table& table, const std::vector<int>& rows);
+void WriteTableHtml(const RunState& run, const Table& table, const std::vector<int>& rows);

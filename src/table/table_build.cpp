@@ -10,99 +10,46 @@
 
 namespace {
 
-// A column's text block, sized exactly before anything is copied into it.
-class TextBlock {
-public:
-    void Reserve(std::size_t length) { size_ += length; }
-    void Allocate(TableColumn& column) {
-        column.text = std::make_unique<char[]>(size_ ? size_ : 1);
-        next_ = column.text.get();
-    }
-    TextView Copy(TextView text) {
-        if (text.length > 0) std::memcpy(next_, text.data, static_cast<std::size_t>(text.length));
-        TextView copy = {next_, text.length};
-        next_ += text.length;
-        return copy;
-    }
-
-private:
-    std::size_t size_ = 0;
-    char* next_ = nullptr;
-};
-
-void FillSessionColumn(const DecodedSession& session, TableColumn& column) {
-    TextBlock block;
-    for (const SettingValue& value : session.values) block.Reserve(static_cast<std::size_t>(value.text.length));
-    block.Allocate(column);
+void FillSessionColumn(const DecodedSession& session, std::vector<TableCell>& cells) {
     for (int setting = 0; setting < kSettingCount; ++setting) {
-        TableCell& cell = column.cells[static_cast<std::size_t>(setting)];
+        TableCell& cell = cells[static_cast<std::size_t>(setting)];
         cell.form = TableCell::Form::Text;
-        cell.text = block.Copy({session.values[setting].text.text, session.values[setting].text.length});
+        cell.text = {session.values[setting].text.text, session.values[setting].text.length};
     }
 }
 
-// The bindings of a key table or panel, in row order, are copied as they
-// are; then the macro names they show are copied into the column once
-// each, and the bindings pointed at the copies.
-void KeepMacroNames(TableColumn& column) {
-    TextBlock block;
-    bool named[256] = {};
-    TextView copies[256];
-    for (int row = 0; row < column.rowCount; ++row) {
-        const TableCell& cell = column.cells[static_cast<std::size_t>(row)];
-        if (cell.form != TableCell::Form::Binding || !cell.binding.function.macro) continue;
-        if (named[cell.binding.cell.index]) continue;
-        named[cell.binding.cell.index] = true;
-        block.Reserve(static_cast<std::size_t>(cell.binding.function.text.length));
-    }
-    block.Allocate(column);
-    std::memset(named, 0, sizeof named);
-    for (int row = 0; row < column.rowCount; ++row) {
-        TableCell& cell = column.cells[static_cast<std::size_t>(row)];
-        if (cell.form != TableCell::Form::Binding || !cell.binding.function.macro) continue;
-        std::uint8_t index = cell.binding.cell.index;
-        if (!named[index]) {
-            named[index] = true;
-            copies[index] = block.Copy(cell.binding.function.text);
-        }
-        cell.binding.function.text = copies[index];
-    }
-}
-
-void FillKeyColumn(const KeyTable& keys, TableColumn& column) {
+void FillKeyColumn(const KeyTable& keys, std::vector<TableCell>& cells) {
     for (int key = 0; key < keys.keyCount; ++key) {
         for (int shift = 0; shift < kShiftStates; ++shift) {
-            TableCell& cell = column.cells[static_cast<std::size_t>(key * kShiftStates + shift)];
+            TableCell& cell = cells[static_cast<std::size_t>(key * kShiftStates + shift)];
             cell.form = TableCell::Form::Binding;
             cell.binding = keys.bindings[key][shift];
         }
     }
-    KeepMacroNames(column);
 }
 
-void FillPanelColumn(const Panel& panel, TableColumn& column) {
+void FillPanelColumn(const Panel& panel, std::vector<TableCell>& column) {
     const bool toolbar = panel.kind->type == PanelType::Toolbar;
     const int perButton = toolbar ? kToolbarRowsPerButton : kKeypadRowsPerButton;
     for (int number = 0; number < panel.count; ++number) {
         const Button& button = panel.buttons[number];
-        TableCell* cells = &column.cells[static_cast<std::size_t>(number * perButton)];
+        TableCell* cells = &column[static_cast<std::size_t>(number * perButton)];
         int field = 0;
         cells[field++] = {.form = TableCell::Form::Number, .number = button.record.x};
         if (!toolbar) cells[field++] = {.form = TableCell::Form::Number, .number = button.record.y};
         cells[field++] = {.form = TableCell::Form::Number, .number = button.record.width};
         for (int shift = 0; shift < kShiftStates; ++shift, ++field) {
             if (button.separator) {
-                cells[field].form = TableCell::Form::Separator;
+                cells[field] = {.form = TableCell::Form::Separator};
             } else {
-                cells[field].form = TableCell::Form::Binding;
-                cells[field].binding = button.bindings[shift];
+                cells[field] = {.form = TableCell::Form::Binding, .binding = button.bindings[shift]};
             }
         }
     }
-    KeepMacroNames(column);
 }
 
-// Checks the version of one loaded file and decodes it into its column.
+// Checks the version of one loaded file and decodes it, a cell per row,
+// into the table's `decoded`.
 int DecodeColumn(const RunState& run, Table& table, FileImage image, TableColumn& column) {
     TableDecoders& decoders = table.decoders;
     switch (table.kind->kind) {
@@ -112,8 +59,8 @@ int DecodeColumn(const RunState& run, Table& table, FileImage image, TableColumn
             }
             DecodeSession(image, *decoders.session);
             column.rowCount = kSettingCount;
-            column.cells = std::make_unique<TableCell[]>(kSettingCount);
-            FillSessionColumn(*decoders.session, column);
+            table.decoded.resize(kSettingCount);
+            FillSessionColumn(*decoders.session, table.decoded);
             return kStatusOk;
         }
         case FileKind::KeyTable: {
@@ -121,8 +68,8 @@ int DecodeColumn(const RunState& run, Table& table, FileImage image, TableColumn
             if (keyCount == 0) return RefuseRun(run, "Error, Keyfile version not known for %s\n", column.name);
             DecodeKeyTable(table.functions, image, keyCount, *decoders.keys);
             column.rowCount = keyCount * kShiftStates;
-            column.cells = std::make_unique<TableCell[]>(static_cast<std::size_t>(column.rowCount));
-            FillKeyColumn(*decoders.keys, column);
+            table.decoded.resize(static_cast<std::size_t>(column.rowCount));
+            FillKeyColumn(*decoders.keys, table.decoded);
             return kStatusOk;
         }
         case FileKind::Toolbar:
@@ -132,8 +79,8 @@ int DecodeColumn(const RunState& run, Table& table, FileImage image, TableColumn
             DecodePanel(table.functions, kind, image, *decoders.panel);
             column.rowCount = decoders.panel->count * (table.kind->kind == FileKind::Toolbar
                                                            ? kToolbarRowsPerButton : kKeypadRowsPerButton);
-            column.cells = std::make_unique<TableCell[]>(static_cast<std::size_t>(column.rowCount));
-            FillPanelColumn(*decoders.panel, column);
+            table.decoded.resize(static_cast<std::size_t>(column.rowCount));
+            FillPanelColumn(*decoders.panel, table.decoded);
             return kStatusOk;
         }
     }
@@ -197,13 +144,122 @@ int AddTableFile(const RunState& run, Table& table, const char* name, FileImage 
     column.name = name;
     if (int status = DecodeColumn(run, table, image, column); status != kStatusOk) return status;
     if (column.rowCount > table.rowCount) table.rowCount = column.rowCount;
+    // Each cell is looked for first where the file before has its cell of
+    // the row: a fleet mostly agrees.
+    column.cells = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(column.rowCount));
+    const TableColumn* before = table.columns.size() > 1 ? &table.columns[table.columns.size() - 2] : nullptr;
+    for (int row = 0; row < column.rowCount; ++row) {
+        std::uint32_t near = before && row < before->rowCount ? before->cells[static_cast<std::size_t>(row)] : 0;
+        column.cells[static_cast<std::size_t>(row)] = table.pool.Add(table.decoded[static_cast<std::size_t>(row)], near);
+    }
     return kStatusOk;
 }
 
-const TableCell& Table::Cell(int file, int row) const {
-    static const TableCell absent;
-    const TableColumn& column = columns[static_cast<std::size_t>(file)];
-    return row < column.rowCount ? column.cells[static_cast<std::size_t>(row)] : absent;
+CellPool::CellPool() {
+    cells_.emplace_back();
+    keys_.emplace_back();
+    MakeKey(cells_[0]);
+    keys_[0] = std::string_view(Keep(key_.data(), key_.size()).data, key_.size());
+    numbers_.emplace(keys_[0], 0);
+}
+
+TextView CellPool::Keep(const char* data, std::size_t length) {
+    constexpr std::size_t kBlock = 1 << 16;
+    if (length > left_) {
+        std::size_t size = length > kBlock ? length : kBlock;
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        next_ = blocks_.back().get();
+        left_ = size;
+    }
+    if (length > 0) std::memcpy(next_, data, length);
+    TextView kept = {next_, static_cast<int>(length)};
+    next_ += length;
+    left_ -= length;
+    return kept;
+}
+
+// What makes two cells identical, as bytes: the form, the number, the
+// binding's fields and the text or function text.
+void CellPool::MakeKey(const TableCell& cell) {
+    key_.clear();
+    key_ += static_cast<char>(cell.form);
+    const TextView* text = nullptr;
+    switch (cell.form) {
+        case TableCell::Form::Absent:
+        case TableCell::Form::Separator:
+            break;
+        case TableCell::Form::Number:
+            key_.append(reinterpret_cast<const char*>(&cell.number), sizeof cell.number);
+            break;
+        case TableCell::Form::Text:
+            text = &cell.text;
+            break;
+        case TableCell::Form::Binding: {
+            const Binding& binding = cell.binding;
+            const char fields[] = {static_cast<char>(binding.cell.type), static_cast<char>(binding.cell.index),
+                                   static_cast<char>(binding.cell.iFlag != 0), static_cast<char>(binding.cell.rFlag != 0),
+                                   static_cast<char>(binding.function.macro)};
+            key_.append(fields, sizeof fields);
+            text = &binding.function.text;
+            break;
+        }
+    }
+    if (text && text->length > 0) key_.append(text->data, static_cast<std::size_t>(text->length));
+}
+
+namespace {
+
+bool SameBytes(TextView a, TextView b) {
+    if (a.length != b.length) return false;
+    // A few bytes: compared in place, without a library call.
+    for (int at = 0; at < a.length; ++at) {
+        if (a.data[at] != b.data[at]) return false;
+    }
+    return true;
+}
+
+// Whether two cells have the same key (CellPool::MakeKey), field by field.
+bool Identical(const TableCell& a, const TableCell& b) {
+    if (a.form != b.form) return false;
+    switch (a.form) {
+        case TableCell::Form::Absent:
+        case TableCell::Form::Separator:
+            return true;
+        case TableCell::Form::Number:
+            return a.number == b.number;
+        case TableCell::Form::Text:
+            return SameBytes(a.text, b.text);
+        case TableCell::Form::Binding: {
+            const Binding& x = a.binding;
+            const Binding& y = b.binding;
+            return x.cell.type == y.cell.type && x.cell.index == y.cell.index &&
+                   (x.cell.iFlag != 0) == (y.cell.iFlag != 0) && (x.cell.rFlag != 0) == (y.cell.rFlag != 0) &&
+                   x.function.macro == y.function.macro && SameBytes(x.function.text, y.function.text);
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::uint32_t CellPool::Add(const TableCell& cell, std::uint32_t near) {
+    if (Identical(cell, cells_[near])) return near;
+    MakeKey(cell);
+    const std::string_view key(key_);
+    if (auto found = numbers_.find(key); found != numbers_.end()) return found->second;
+    TableCell kept = cell;
+    if (kept.form == TableCell::Form::Text) kept.text = Keep(cell.text.data, static_cast<std::size_t>(cell.text.length));
+    if (kept.form == TableCell::Form::Binding) {
+        const TextView& function = cell.binding.function.text;
+        kept.binding.function.text = Keep(function.data, static_cast<std::size_t>(function.length));
+    }
+    const TextView shown = ShownText(kept, scratch_);
+    kept.shown = shown.data == kept.text.data ? shown : Keep(shown.data, static_cast<std::size_t>(shown.length));
+    const auto number = static_cast<std::uint32_t>(cells_.size());
+    cells_.push_back(kept);
+    keys_.emplace_back(Keep(key_.data(), key_.size()).data, key_.size());
+    numbers_.emplace(keys_.back(), number);
+    return number;
 }
 
 namespace {
@@ -227,10 +283,26 @@ bool CellsAlike(const TableCell& a, const TableCell& b) {
 
 }  // namespace
 
+bool Table::AlikeAsBaseline(int file, int row) const {
+    const TableColumn& baseline = columns[0];
+    const TableColumn& column = columns[static_cast<std::size_t>(file)];
+    const std::uint32_t first = row < baseline.rowCount ? baseline.cells[static_cast<std::size_t>(row)] : 0;
+    const std::uint32_t other = row < column.rowCount ? column.cells[static_cast<std::size_t>(row)] : 0;
+    return first == other || CellsAlike(pool[first], pool[other]);
+}
+
 bool Table::RowAlike(int row) const {
-    const TableCell& first = Cell(0, row);
-    for (int file = 1; file < FileCount(); ++file) {
-        if (!CellsAlike(first, Cell(file, row))) return false;
+    // Column by column, each compared with the baseline's in one pass, as
+    // the columns lie in memory.
+    if (rowsAlike.size() != static_cast<std::size_t>(rowCount)) {
+        rowsAlike.assign(static_cast<std::size_t>(rowCount), 1);
+        for (int file = 1; file < FileCount(); ++file) {
+            for (int other = 0; other < rowCount; ++other) {
+                if (rowsAlike[static_cast<std::size_t>(other)] && !AlikeAsBaseline(file, other)) {
+                    rowsAlike[static_cast<std::size_t>(other)] = 0;
+                }
+            }
+        }
     }
-    return true;
+    return rowsAlike[static_cast<std::size_t>(row)] != 0;
 }

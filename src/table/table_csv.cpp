@@ -27,13 +27,12 @@ void WriteTableCsv(const RunState& run, const Table& table, const std::vector<in
     for (const TableColumn& column : table.columns) csv.Name(column.name);
     csv.EndRow();
 
-    std::string scratch;
     for (int row : rows) {
         RowName name = NameRow(kind, row);
         if (kind != FileKind::Session) csv.Number(name.number);
         csv.Field(name.first);
         if (name.second) csv.Field(name.second);
-        for (int file = 0; file < table.FileCount(); ++file) csv.Field(ShownText(table.Cell(file, row), scratch));
+        for (int file = 0; file < table.FileCount(); ++file) csv.Field(table.Cell(file, row).shown);
         csv.EndRow();
     }
 }

@@ -27,7 +27,6 @@ void WriteTableJson(const RunState& run, const Table& table, const std::vector<i
 
     json.Key("rows");
     json.BeginArray();
-    std::string scratch;
     for (int row : rows) {
         RowName name = NameRow(kind, row);
         json.BeginObject();
@@ -63,7 +62,7 @@ void WriteTableJson(const RunState& run, const Table& table, const std::vector<i
             if (cell.form == TableCell::Form::Absent) {
                 json.Null();
             } else {
-                json.Text(ShownText(cell, scratch));
+                json.Text(cell.shown);
             }
         }
         json.EndArray();

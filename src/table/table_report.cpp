@@ -85,8 +85,10 @@ int PrintTable(RunState& run, const char* const* names, int nameCount) {
         case OutputFormat::Json:
             WriteTableJson(run, *table, rows);
             break;
-        case OutputFormat::Text:
         case OutputFormat::Html:
+            WriteTableHtml(run, *table, rows);
+            break;
+        case OutputFormat::Text:
             PrintTableText(run, *table, rows);
             break;
     }

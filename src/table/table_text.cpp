@@ -51,13 +51,11 @@ void FormatRowName(FileKind kind, int row, char (&text)[64]) {
 
 // The shown cell in its visible form, and the files' names.
 struct Scratch {
-    std::string shown, visible;
+    std::string visible;
     std::vector<std::string> names;
 };
 
-TextView VisibleCell(const TableCell& cell, Scratch& scratch) {
-    return VisibleView(ShownText(cell, scratch.shown), scratch.visible);
-}
+TextView VisibleCell(const TableCell& cell, Scratch& scratch) { return VisibleView(cell.shown, scratch.visible); }
 
 // A session row's section header, above the first row of each section.
 // Returns whether it printed one.
@@ -169,8 +167,8 @@ void PrintTableText(const RunState& run, const Table& table, const std::vector<i
         if (total > kScreenColumns) break;  // blocks: no widths needed
     }
     if (total <= kScreenColumns) {
-        PrintSideBySide(run, table, rows, widths, scratch);
+        PrintSideBySide(run, table, rows, widths);
     } else {
-        PrintBlocks(run, table, rows, scratch);
+        PrintBlocks(run, table, rows);
     }
 }

@@ -91,11 +91,11 @@ TEST(GetValues, RefusalsPrintOnlyTheirMessage) {
         {"a key the version lacks", {"--get", "Click-M:Alt", "legacy.key"},
          kNoKeyList + "rareduzuver: legacy.key: Click-M:Alt: the file's version has keys 0 to 115 (Lock-Dot)\n"},
         {"no file", {"--get", "Alarm"}, "rareduzuver: --get PATH needs one or more files (see rareduzuver --help)\n"},
-        {"--csv is for --get", {"--csv", "office.ses"}, "rareduzuver: --diff goes with --table, --csv with --table or --get (see rareduzuver --help)\n"},
+        {"--csv is for --get", {"--csv", "office.ses"}, "rareduzuver: --csv goes with --check, --table or --get (see rareduzuver --help)\n"},
         {"--get with --set", {"--get", "Alarm", "--set", "Alarm", "No", "office.ses"},
          "rareduzuver: --get and --set do not go together (see rareduzuver --help)\n"},
         {"--dry-run without --set", {"--dry-run", "--get", "Alarm", "office.ses"},
-         "rareduzuver: --dry-run and --no-backup go with --set (see rareduzuver --help)\n"},
+         "rareduzuver: --dry-run goes with --set (see rareduzuver --help)\n"},
         {"as JSON", {"--json", "--get", "Alarm", "damaged.ses"},
          "{\n  \"schema\": 1,\n  \"error\": \"rareduzuver: damaged.ses: Error, Session file version not known\\n\",\n"
          "  \"status\": 8\n}\n"},

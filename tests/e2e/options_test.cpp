@@ -24,8 +24,14 @@ TEST(Options, HelpIsTheUsageTextThenEveryOption) {
         ASSERT_EQ(run.status, 0);
         ASSERT_TRUE(run.out.starts_with(Golden("usage.txt"))) << run.out;
         const std::string options = run.out.substr(Golden("usage.txt").size());
-        for (const char* name : {"--json", "--exit-code", "--textconv", "--help", "--version"}) {
+        for (const char* name : {"--json", "--exit-code", "--textconv", "--output", "--recurse", "--help", "--version"}) {
             EXPECT_NE(options.find(std::string("\n     ") + name + " "), std::string::npos) << name;
+        }
+        // Every line fits an 80-column console.
+        for (std::size_t start = 0, end; start < options.size(); start = end + 1) {
+            end = options.find('\n', start);
+            if (end == std::string::npos) end = options.size();
+            EXPECT_LE(end - start, 80u) << options.substr(start, end - start);
         }
         EXPECT_EQ(run.err, "");
     }

@@ -412,8 +412,8 @@ std::vector<Refusal> Refusals() {
         {"no file", {}, {"--set", "Last Used Port", "1"},
          "rareduzuver: --set PATH VALUE needs one or more files (see rareduzuver --help)\n"},
         {"--set writes text only", sessions, {"--json", "--set", "Last Used Port", "1", "a.ses"},
-         "{\n  \"schema\": 1,\n  \"error\": \"rareduzuver: --set prints text only (read the values back with --get "
-         "--json)\\n\",\n  \"status\": 8\n}\n"},
+         "{\n  \"schema\": 1,\n  \"error\": \"rareduzuver: --json goes with one or two files, --check, --table or "
+         "--get (see rareduzuver --help)\\n\",\n  \"status\": 8\n}\n"},
 
         {"a shift state not named", keyTables, {"--set", "F1:Meta", "Char a", "a.key", "b.key"},
          refused("F1:Meta: the shift state is Normal, Shift, Ctrl or Alt")},

@@ -182,7 +182,7 @@ TEST(Table, RefusesBeforePrintingAnything) {
         {"keypad that is a toolbar", {"--table", "a.pad", "a.pad"},
          kNoKeyList + "Error, KeyPad file version not known for a.pad\n"},
         {"csv without table", {"--csv", "a.ses"},
-         "rareduzuver: --diff goes with --table, --csv with --table or --get (see rareduzuver --help)\n"},
+         "rareduzuver: --csv goes with --check, --table or --get (see rareduzuver --help)\n"},
         {"as JSON", {"--json", "--table", "a.ses", "junk.ses"},
          "{\n  \"schema\": 1,\n  \"error\": \"Error, Session file version not known for junk.ses\\n\",\n"
          "  \"status\": 8\n}\n"},
