@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include "check/check_report.h"
+#include "convert/convert.h"
 #include "edit/edit_runs.h"
 #include "platform/platform.h"
 
@@ -116,6 +117,10 @@ int RunReport(RunState& run, const char* firstName, const char* secondName) {
     return DispatchReport(run);
 }
 
+bool LoadForConvert(const char* name, OwnedBlock& block) {
+    return LoadFileImage(name, block) == LoadFailure::None;
+}
+
 // A command line that begins with an option: the options, then the mode
 // they ask for; a listing or comparison then runs as without options.
 int RunWithOptions(int argc, const char* const* argv, RunState& run) {
@@ -123,6 +128,9 @@ int RunWithOptions(int argc, const char* const* argv, RunState& run) {
     if (int status = ParseOptions(argc, argv, run.out, line); status != kStatusOk) return status;
     run.options = line.options;
     if (int status = CheckEditOptions(run, line); status != kStatusOk) return status;
+    if (line.mode != RunMode::Convert && (line.codePage || line.zeroCells)) {
+        return RefuseRun(run, "rareduzuver: --code-page and --zero-cells go with --to (see rareduzuver --help)\n");
+    }
     switch (line.mode) {
         case RunMode::Help:
             PrintHelp(run.out);
@@ -138,6 +146,9 @@ int RunWithOptions(int argc, const char* const* argv, RunState& run) {
             return RunGet(run, line.getPath, line.names, line.nameCount);
         case RunMode::Set:
             return RunSet(run, line.sets, line.names, line.nameCount);
+        case RunMode::Convert:
+            return RunConvert(run, {line.convertTarget, line.codePage, line.zeroCells, LoadForConvert}, line.names,
+                              line.nameCount);
         case RunMode::Report:
             break;
     }

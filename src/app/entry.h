@@ -41,7 +41,7 @@ int RefuseWithSystemError(const RunState& run, const char* name, LoadFailure fai
 int PrintTable(RunState& run, const char* const* names, int nameCount);
 
 // The options that may stand before the file names.
-enum class RunMode : std::uint8_t { Report, Help, Version, Check, Table, Get, Set };
+enum class RunMode : std::uint8_t { Report, Help, Version, Check, Table, Get, Set, Convert };
 
 // One --set: a path and the value it is given, as typed.
 struct SetRequest {
@@ -54,6 +54,9 @@ struct CommandLine {
     RunOptions options;
     const char* getPath = nullptr;   // --get
     std::vector<SetRequest> sets;    // --set, in command-line order
+    const char* convertTarget = nullptr;  // --to
+    const char* codePage = nullptr;       // --code-page
+    const char* zeroCells = nullptr;      // --zero-cells
     const char* const* names = nullptr;  // the words after the options
     int nameCount = 0;
 };

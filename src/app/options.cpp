@@ -49,6 +49,15 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const char* const*) { line.options.dryRun = true; }},
     {"--no-backup", 0, "", "with --set: keep no NAME.bak of the original",
      [](CommandLine& line, const char* const*) { line.options.noBackup = true; }},
+    {"--to", 1, "TARGET", "a key table or profile for wc3270, c3270 or x3270",
+     [](CommandLine& line, const char* const* arguments) {
+         line.mode = RunMode::Convert;
+         line.convertTarget = arguments[0];
+     }},
+    {"--code-page", 1, "NAME", "with --to: the PC code page of Char bindings",
+     [](CommandLine& line, const char* const* arguments) { line.codePage = arguments[0]; }},
+    {"--zero-cells", 1, "WHAT", "with --to: all-zero cells: default, ignore or attn",
+     [](CommandLine& line, const char* const* arguments) { line.zeroCells = arguments[0]; }},
     {"--help", 0, "", "this text (also -h and /?)",
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Help; }},
     {"--version", 0, "", "the tool's name and version",
