@@ -245,7 +245,8 @@ struct TargetKey {
 };
 
 // A key's place in the three emulators. `typed` marks the keys that type a
-// printable ASCII character, the only ones c3270 takes Ctrl or Alt with.
+// printable ASCII character other than the blank, the only ones c3270 takes
+// Ctrl or Alt with.
 struct KeyMapping {
     std::uint8_t key;
     TargetKey wc3270;
@@ -338,7 +339,7 @@ inline constexpr KeyMapping kKeyMappings[kKeyCount] = {
     {90, {"Enhanced", "RETURN", ""}, NAMED("ENTER"), NAMED("KP_Enter"), false},
     {91, {"LeftCtrl", "CTRL", ""}, NONE(kModifierKey), NAMED("Control_L"), false},
     {92, {"LeftAlt", "ALT", ""}, NONE(kModifierKey), NAMED("Alt_L"), false},
-    KEY_ALL(93, "space", true),
+    KEY_ALL(93, "space", false),  // c3270 takes no Ctrl with the space bar
     {94, {"RightAlt", "ALT", ""}, NONE(kModifierKey), NAMED("Alt_R"), false},
     {95, {"RightCtrl", "CTRL", ""}, NONE(kModifierKey), NAMED("Control_R"), false},
     {96, NAMED("LEFT"), NAMED("LEFT"), NAMED("Left"), false},
