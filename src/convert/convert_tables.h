@@ -223,6 +223,13 @@ inline constexpr FunctionMapping kFunctionMappings[] = {
     ROW_O("Disconnect", "Disconnect()"),
     ROW_O("Reconnect", "Reconnect()"),
     {kTypeOper, "ReconnectAsk", "Reconnect()", Fidelity::Approximated, "reconnects without asking first"},
+    {kTypeOper, "ShowKeyPad", "", Fidelity::Dropped, "opens the other emulator's popup keypad"},
+    {kTypeOper, "EditKeypad", "", Fidelity::Dropped, "opens the other emulator's keypad editor"},
+    {kTypeOper, "ShowToolBar", "", Fidelity::Dropped, "shows the other emulator's toolbar"},
+    {kTypeOper, "EditToolbar", "", Fidelity::Dropped, "opens the other emulator's toolbar editor"},
+    {kTypeOper, "EditKeyboard", "", Fidelity::Dropped, "opens the other emulator's key table editor"},
+    {kTypeOper, "EditProfile", "", Fidelity::Dropped, "opens the other emulator's profile editor"},
+    {kTypeOper, "ShowMenuBar", "", Fidelity::Dropped, "shows the other emulator's menu bar"},
     {kTypeOper, "MoveCursor", "", Fidelity::Dropped, kMouseOnly},
     {kTypeOper, "MoveCursorEnter", "", Fidelity::Dropped, kMouseOnly},
 };

@@ -78,7 +78,6 @@ bool KeyLeftSide(Target target, int key, int shift, std::string& left, int& modi
             return false;
         }
         keyName = shifted;
-        modifierCount = 1;
     } else if (shift != 0) {
         if (target == Target::C3270 && !mapping.typed) {
             why = "c3270 takes Ctrl and Alt with printable characters only";

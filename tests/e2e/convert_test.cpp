@@ -142,10 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
                        .Bind(kQ, Shift::Shift, Char('Q')).Bind(kQ, Shift::Ctrl, Action(1))
                        .Bind(kPageUp, Shift::Ctrl, Action(12)).Bind(kEscape, Shift::Shift, Action(1))
                        .Bind(kCtrlR, Shift::Normal, Action(2)).Bind(kNum4, Shift::Normal, Action(6)),
+                   "Ctrl<Key>q: Clear()\n"
                    "<Key>F13: PF(13)\n"
                    "<Key>BTAB: BackTab()\n"
                    "<Key>Q: Key(U+0051)\n"
-                   "Ctrl<Key>q: Clear()\n"
                    "! not carried: Escape Shift: Action Clear - c3270 takes Shift only as F13 to F24, BTAB and capital letters\n"
                    "! not carried: PageUp Ctrl: Action PF7 - c3270 takes Ctrl and Alt with printable characters only\n"
                    "! not carried: Num-4 Normal: Action PF1 - the keypad key with NumLock off is named like the gray key; the two are not told apart\n"
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "! not carried: Q Normal: type 9 - this function type names nothing\n"
                    "! not carried: Q Shift: Char \x81 - byte 0x81 is no character in windows-1252\n"
                    "! not carried: Q Alt: Char   - a control character\n"
-                   "! not carried: A Normal: Oper ShowKeyPad - no counterpart known for this function\n"
+                   "! not carried: A Normal: Oper ShowKeyPad - opens the other emulator's popup keypad\n"
                    "! not carried: Click-L Normal: Oper MoveCursor - a mouse function; the emulators keep the mouse for themselves\n"
                    "! not carried: Local Normal: Action Enter - the Local key has no counterpart\n",
                    "wc3270", 0, 2, 10},
