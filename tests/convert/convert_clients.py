@@ -235,6 +235,8 @@ def case_c3270_loads(args):
     return 0
 
 
+CLOSED = "the connection closed"
+
 # The keys a terminal can send, each bound in the key table and pressed in
 # c3270: (why, binding, keys pressed, the record the host must receive
 # (None: nothing), the text of its field, the action c3270's trace shows).
@@ -251,6 +253,8 @@ KEY_CASES = [
      "\u00e9", 'Key("U+00E9")'),
     ("F3 bound to a macro keeps c3270's own PF3", (3, NORMAL, ("Macro", 0)), ["F3"], "PF3", None, None),
     ("F4's all-zero cell keeps c3270's own PF4", None, ["F4"], "PF4", None, None),
+    # Last: the host sees the connection end.
+    ("Ctrl-X bound to Oper Disconnect", (76, CTRL, ("Oper", 44)), ["C-x"], CLOSED, None, "Disconnect()"),
 ]
 SENTINEL = ("F6", "PF6")  # unbound: c3270's own F6, pressed after a key that sends nothing
 
@@ -279,6 +283,12 @@ def case_c3270_keys(args):
             if expected is None:
                 tmux.run("send-keys", SENTINEL[0])
                 expected = SENTINEL[1]
+            if expected == CLOSED:
+                closed = host.wait_for(lambda: host.done, TIMEOUT)
+                print("%-50s host saw %s" % (why, CLOSED if closed else "the connection stay open"))
+                if not closed or len(host.records) != seen:
+                    failures.append("%s: the connection stayed open, or a record came" % why)
+                continue
             if not host.wait_for(lambda: len(host.records) > seen, TIMEOUT):
                 failures.append("%s: the host received nothing" % why)
                 continue
