@@ -212,7 +212,8 @@ int ConvertSession(const RunState& run, const ConvertRequest& request, const cha
                      CommentText(screenPage).c_str(), prefix);
     }
     std::string title = values.Text("Window Title");
-    if (!title.empty()) std::fprintf(out, "%s.title: %s\n", prefix, ResourceValue(title).c_str());
+    bool titleCarried = HasResource(target, "title");
+    if (!title.empty() && titleCarried) std::fprintf(out, "%s.title: %s\n", prefix, ResourceValue(title).c_str());
 
     // The key table, when the profile names one that lies beside it.
     std::string keyFile = values.Text("Key File Name");
@@ -260,14 +261,15 @@ int ConvertSession(const RunState& run, const ConvertRequest& request, const cha
         const char* label = SettingEntry(setting).label;
         bool carried = false;
         for (const char* row : kCarriedSettings) carried |= std::strcmp(row, label) == 0;
+        if (!titleCarried && std::strcmp(label, "Window Title") == 0) carried = false;
         if (carried) continue;
         const ValueText& text = decoded->values[setting].text;
         std::string shown = CommentText(std::string(text.text, static_cast<std::size_t>(text.length)));
         std::fprintf(out, "! not carried: %s: %s\n", label, shown.c_str());
         ++notCarried;
     }
-    std::fprintf(out, "! Summary: %zu settings carried, %d not carried (each named above).\n",
-                 std::size(kCarriedSettings), notCarried);
+    std::fprintf(out, "! Summary: %d settings carried, %d not carried (each named above).\n",
+                 kSettingCount - notCarried, notCarried);
     return kStatusOk;
 }
 

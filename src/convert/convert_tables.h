@@ -84,6 +84,30 @@ inline constexpr TargetAction kTargetActions[] = {
     {"Up", kInAll, kFromS3270},
 };
 
+// The resources a session file sets, and the emulators that take them
+// (c3270 warns of a resource it does not know, and waits for a key).
+struct SessionResource {
+    const char* name;
+    std::uint8_t targets;
+};
+inline constexpr SessionResource kSessionResources[] = {
+    {"hostname", kInAll},
+    {"model", kInAll},
+    {"oversize", kInAll},
+    {"codePage", kInAll},
+    {"title", kInWc3270 | kInX3270},
+    {"keymap", kInAll},
+};
+constexpr bool HasResource(Target target, const char* name) {
+    for (const SessionResource& row : kSessionResources) {
+        const char* a = row.name;
+        const char* b = name;
+        while (*a && *a == *b) ++a, ++b;
+        if (*a == *b) return ActionIn(row.targets, target);
+    }
+    return false;
+}
+
 // How faithfully a row carries over.
 enum class Fidelity : std::uint8_t {
     Carried,       // the same effect

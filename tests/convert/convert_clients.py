@@ -11,6 +11,9 @@
                          table binds it, and c3270's trace shows the action
   --case session_host    the hostname of a converted profile is one that
                          s3270's Connect() parses
+  --case session_c3270   a converted profile is a session file c3270 takes
+                         without a warning: it connects to the test host,
+                         and the key table inside it acts
 
 Exits 77 (skipped) when c3270, s3270 or tmux is missing.
 """
@@ -314,6 +317,92 @@ def case_c3270_keys(args):
     return 0
 
 
+# Where the session settings a converted profile uses lie in a profile, and
+# how each is stored, written out here apart from the tool's own table.
+SESSION_FIELDS = {
+    "Last Used Port": (98, "u16"),
+    "Last Used Host Name": (342, "text"),
+    "Window Title": (407, "text"),
+    "Terminal Type": (725, "u8"),
+    "Screen Code Page": (1962, "text"),
+    "PC Code Page": (1994, "text"),
+    "Last Used TN3270E": (2453, "u8"),
+    "User Specified Screen Width": (2468, "u8"),
+    "User Specified Screen Height": (2469, "u8"),
+    "Key File Name": (3228, "text"),
+    "Last Used SSL Mode": (6348, "u8"),
+}
+
+
+def session_profile(settings):
+    """A V1.26 session profile holding `settings` (label -> value)."""
+    image = bytearray(6605)
+    image[0:20] = b"Tarnu Session V1.26 "
+    for label, value in settings.items():
+        offset, kind = SESSION_FIELDS[label]
+        if kind == "text":
+            image[offset:offset + len(value) + 1] = value.encode("latin-1") + b"\0"
+        else:
+            image[offset:offset + (2 if kind == "u16" else 1)] = value.to_bytes(2 if kind == "u16" else 1, "little")
+    return bytes(image)
+
+
+def case_session_c3270(args):
+    """A converted profile as c3270's session file: c3270 takes every
+    resource without a warning, connects to the address it names, with the
+    screen it sets, and its embedded keymap acts (Char through the
+    profile's PC Code Page)."""
+    work = args.work
+    host = tn3270_host.Host(lifetime=600)
+    with open(os.path.join(work, "keys.key"), "wb") as f:
+        f.write(key_table([(32, NORMAL, ("Action", 12)), (38, NORMAL, ("Char", 0x82)), (52, NORMAL, ("Action", 2))]))
+    with open(os.path.join(work, "office.ses"), "wb") as f:
+        f.write(session_profile({
+            "Last Used Host Name": "127.0.0.1", "Last Used Port": host.port, "Last Used TN3270E": 0,
+            "Terminal Type": 4, "User Specified Screen Width": 100, "User Specified Screen Height": 30,
+            "Screen Code Page": "1047", "PC Code Page": "850", "Window Title": "Office",
+            "Key File Name": "C:\\Tarnu\\keys.key"}))
+    text = run_tool(args.tool, ["--to", "c3270", "office.ses"], work)
+    with open(os.path.join(work, "office.c3270"), "w", encoding="latin-1") as f:
+        f.write(text)
+    expected = ["c3270.hostname: N:127.0.0.1:%d" % host.port, "c3270.model: 2", "c3270.oversize: 100x30",
+                "c3270.codePage: cp1047", "c3270.keymap: keys", "! not carried: Window Title: Office"]
+    failures = ["the session file lacks %r" % line for line in expected if line not in text.splitlines()]
+    tmux = Tmux(work, "session")
+    try:
+        tmux.start("cd %s && env TERM=tmux-256color c3270 office.c3270" % work)
+        if not host.wait_for(lambda: host.screens_sent >= 1, TIMEOUT) or \
+                not poll(lambda: tn3270_host.TITLE in tmux.screen()):
+            raise SystemExit("FAIL: c3270 did not connect with the session file:\n" + tmux.screen())
+        for keys, want in ((["PPage"], "PF7"), (["q", "End"], "Enter '\u00e9'")):
+            seen = len(host.records)
+            for key in keys:
+                tmux.run("send-keys", key)
+            if not host.wait_for(lambda: len(host.records) > seen, TIMEOUT):
+                failures.append("%s: the host received nothing" % keys)
+                continue
+            record = host.records[seen]
+            got = record.name if record.name != "Enter" else "Enter %r" % record.text()
+            print("%-20s host received %s" % (" ".join(keys), got))
+            if got != want:
+                failures.append("%s: the host received %s, not %s" % (keys, got, want))
+            host.wait_for(lambda: host.screens_sent > seen + 1, TIMEOUT)
+        screen = tmux.screen()
+        if "Warning" in screen or "Unknown" in screen:
+            failures.append("c3270 warned:\n" + screen)
+    finally:
+        tmux.close()
+        host.close()
+    print("c3270 read the session file; terminal type %s" % host.terminal)
+    # A screen of its own size (oversize) makes c3270 name its type so.
+    if host.terminal != "IBM-DYNAMIC":
+        failures.append("terminal type %s, not IBM-DYNAMIC: the oversize was not taken" % host.terminal)
+    if failures:
+        print("FAIL:\n  " + "\n  ".join(failures))
+        return 1
+    return 0
+
+
 def case_session_host(args):
     work = args.work
     shutil.copy(os.path.join(args.examples, "office.ses"), work)
@@ -336,7 +425,7 @@ def case_session_host(args):
 
 
 CASES = {"s3270_actions": case_s3270_actions, "c3270_loads": case_c3270_loads, "c3270_keys": case_c3270_keys,
-         "session_host": case_session_host}
+         "session_host": case_session_host, "session_c3270": case_session_c3270}
 
 
 def main():
