@@ -180,6 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Law(notCarried == static_cast<int>(plan.notCarried.size()), "every binding not carried named");
     int zeroLeft = options.zeroCells == ZeroCells::Default ? plan.zeroCells : 0;
     Law(rules + notCarried + zeroLeft == keyCount * kShiftStates, "every binding accounted for");
-    Law(text.find("\n! Summary: ") != std::string::npos, "the summary");
+    // Nothing before the summary when every cell is zero and left alone.
+    Law(text.starts_with("! Summary: ") || text.find("\n! Summary: ") != std::string::npos, "the summary");
     return 0;
 }

@@ -3,6 +3,7 @@
 // from the mapping tables; what cannot be said becomes a comment that
 // says what it was and why.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "convert/convert.h"
@@ -14,7 +15,14 @@ std::string Describe(const KeyTable& table, int key, int shift) {
     const Binding& binding = table.bindings[key][shift];
     std::string text = std::string(KeyNames[key]) + " " + ShiftNames[shift] + ": " + binding.TypeName();
     const FunctionText& function = binding.function;
-    if (function.text.length > 0 || function.macro) {
+    std::uint8_t byte = binding.cell.index;
+    if (binding.cell.type == kTypeChar && byte != 0 && (byte < 0x20 || byte >= 0x7F)) {
+        // Outside printable ASCII the byte is shown by its number: the
+        // comment stays plain text whatever the code page.
+        char number[8];
+        std::snprintf(number, sizeof number, " 0x%02X", byte);
+        text += number;
+    } else if (function.text.length > 0 || function.macro) {
         text += " ";
         text.append(function.text.data, static_cast<std::size_t>(function.text.length));
         if (function.macro) text += ".mac";

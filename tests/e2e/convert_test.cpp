@@ -182,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "! not carried: F4 Ctrl: Macro logoff.mac - a macro, kept in the other emulator's own format; rewritten as a script, Source() could run it\n"
                    "! not carried: F4 Alt: <Shift> - marks a shift key; the emulator's own Shift, Ctrl and Alt apply\n"
                    "! not carried: Q Normal: type 9 - this function type names nothing\n"
-                   "! not carried: Q Shift: Char \x81 - byte 0x81 is no character in windows-1252\n"
-                   "! not carried: Q Alt: Char   - a control character\n"
+                   "! not carried: Q Shift: Char 0x81 - byte 0x81 is no character in windows-1252\n"
+                   "! not carried: Q Alt: Char 0x0D - a control character\n"
                    "! not carried: A Normal: Oper ShowKeyPad - opens the other emulator's popup keypad\n"
                    "! not carried: Click-L Normal: Oper MoveCursor - a mouse function; the emulators keep the mouse for themselves\n"
                    "! not carried: Local Normal: Action Enter - the Local key has no counterpart\n",
