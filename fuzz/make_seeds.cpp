@@ -186,5 +186,16 @@ int main(int argc, char** argv) {
             Seed("fuzz_edit", "kind" + std::to_string(kind) + "_" + std::to_string(draw), Input(options, keyList, file));
         }
     }
+    // fuzz_convert: key tables of each version for each emulator (bits
+    // 6-7), with the built-in function list and a small one; bit 3 also
+    // converts the all-zero cells.
+    for (int target = 0; target < 3; ++target) {
+        auto emulator = static_cast<std::uint8_t>(target << 6);
+        const std::string name = std::to_string(target);
+        Seed("fuzz_convert", "office_" + name, Input(kVersion | Choice(2) | emulator, none, keys));
+        Seed("fuzz_convert", "small_list_" + name,
+             Input(kVersion | kList | kListMagic | kNearCopy | Choice(0) | emulator, keyList,
+                   OfficeKeys(KeyVersion::V1_00).Build()));
+    }
     return 0;
 }

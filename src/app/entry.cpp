@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/check_report.h"
+#include "convert/convert.h"
 #include "edit/edit_runs.h"
 #include "platform/platform.h"
 
@@ -119,6 +120,11 @@ int RunReport(RunState& run, const char* firstName, const char* secondName) {
     return DispatchReport(run);
 }
 
+// What --to reads its file with: the listings' own loading.
+bool LoadForConvert(const char* name, OwnedBlock& block) {
+    return LoadFileImage(name, block) == LoadFailure::None;
+}
+
 // The mode a command line asks for, its options already read and checked.
 int RunAskedMode(RunState& run, const CommandLine& line) {
     switch (line.mode) {
@@ -136,6 +142,9 @@ int RunAskedMode(RunState& run, const CommandLine& line) {
             return RunGet(run, line.getPath, line.names, line.nameCount);
         case RunMode::Set:
             return RunSet(run, line.sets, line.names, line.nameCount);
+        case RunMode::Convert:
+            return RunConvert(run, {line.convertTarget, line.codePage, line.zeroCells, LoadForConvert}, line.names,
+                              line.nameCount);
         case RunMode::Report:
             break;
     }

@@ -61,7 +61,7 @@ int ExpandFileArguments(const RunState& run, const char* const* arguments, int c
                         FileArguments& files);
 
 // The options that may stand before the file names.
-enum class RunMode : std::uint8_t { Report, Help, Version, Check, Table, Get, Set };
+enum class RunMode : std::uint8_t { Report, Help, Version, Check, Table, Get, Set, Convert };
 
 // One --set: a path and the value it is given, as typed.
 struct SetRequest {
@@ -74,6 +74,9 @@ struct CommandLine {
     RunOptions options;
     const char* getPath = nullptr;   // --get
     std::vector<SetRequest> sets;    // --set, in command-line order
+    const char* convertTarget = nullptr;  // --to
+    const char* codePage = nullptr;       // --code-page
+    const char* zeroCells = nullptr;      // --zero-cells
     const char* const* names = nullptr;  // the words after the options
     int nameCount = 0;
 };

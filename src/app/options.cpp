@@ -11,14 +11,15 @@
 namespace {
 
 // The modes an option goes with, as bits of a mask: a listing or
-// comparison (no mode option), --check, --table, --get, --set.
+// comparison (no mode option), --check, --table, --get, --set, --to.
 constexpr unsigned ModeBit(RunMode mode) { return 1u << static_cast<unsigned>(mode); }
 constexpr unsigned kListing = ModeBit(RunMode::Report);
 constexpr unsigned kCheck = ModeBit(RunMode::Check);
 constexpr unsigned kTable = ModeBit(RunMode::Table);
 constexpr unsigned kGet = ModeBit(RunMode::Get);
 constexpr unsigned kSet = ModeBit(RunMode::Set);
-constexpr unsigned kEveryMode = kListing | kCheck | kTable | kGet | kSet;
+constexpr unsigned kConvert = ModeBit(RunMode::Convert);
+constexpr unsigned kEveryMode = kListing | kCheck | kTable | kGet | kSet | kConvert;
 
 // How the modes are named in a refusal, in the order a refusal lists them.
 struct ModeName {
@@ -31,6 +32,7 @@ constexpr ModeName kModeNames[] = {
     {RunMode::Table, "--table"},
     {RunMode::Get, "--get"},
     {RunMode::Set, "--set"},
+    {RunMode::Convert, "--to"},
 };
 
 // Options of one group choose one thing: the mode, or the output format.
@@ -62,7 +64,7 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Csv; }},
     {"--output", 1, "FILE", "write the output to FILE (replaced whole, or kept)", kEveryMode, Group::None,
      [](CommandLine& line, const char* const* arguments) { line.options.output = arguments[0]; }},
-    {"--recurse", 0, "", "a folder stands for the files of its whole tree", kEveryMode, Group::None,
+    {"--recurse", 0, "", "a folder stands for the files of its whole tree", kEveryMode & ~kConvert, Group::None,
      [](CommandLine& line, const char* const*) { line.options.recurse = true; }},
     {"--exit-code", 0, "", "a comparison or table ends with 1 when files differ", kListing | kCheck | kTable, Group::None,
      [](CommandLine& line, const char* const*) { line.options.exitCode = true; }},
@@ -88,6 +90,15 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const char* const*) { line.options.dryRun = true; }},
     {"--no-backup", 0, "", "with --set: keep no NAME.bak of the original", kSet, Group::None,
      [](CommandLine& line, const char* const*) { line.options.noBackup = true; }},
+    {"--to", 1, "TARGET", "a key table or profile for wc3270, c3270 or x3270", kConvert, Group::Mode,
+     [](CommandLine& line, const char* const* arguments) {
+         line.mode = RunMode::Convert;
+         line.convertTarget = arguments[0];
+     }},
+    {"--code-page", 1, "NAME", "with --to: the PC code page of Char bindings", kConvert, Group::None,
+     [](CommandLine& line, const char* const* arguments) { line.codePage = arguments[0]; }},
+    {"--zero-cells", 1, "WHAT", "with --to: all-zero cells: default, ignore or attn", kConvert, Group::None,
+     [](CommandLine& line, const char* const* arguments) { line.zeroCells = arguments[0]; }},
     {"--help", 0, "", "this text (also -h and /?)", kEveryMode, Group::None,
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Help; }},
     {"--version", 0, "", "the tool's name and version", kEveryMode, Group::None,

@@ -167,8 +167,8 @@ void PrintTableText(const RunState& run, const Table& table, const std::vector<i
         if (total > kScreenColumns) break;  // blocks: no widths needed
     }
     if (total <= kScreenColumns) {
-        PrintSideBySide(run, table, rows, widths);
+        PrintSideBySide(run, table, rows, widths, scratch);
     } else {
-        PrintBlocks(run, table, rows);
+        PrintBlocks(run, table, rows, scratch);
     }
 }

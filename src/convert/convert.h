@@ -1,0 +1,75 @@
+// --to: a key table as the keymap of an open 3270 emulator (wc3270,
+// c3270, x3270), or a session profile as a wc3270 session file with its
+// key table embedded. Every binding and setting that does not carry over
+// is named in the output, and a summary ends it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/run_state.h"
+#include "convert/convert_tables.h"
+#include "keys/key_table_file.h"
+#include "platform/platform.h"
+
+// What becomes of the all-zero cells (shown as Action Attention): left to
+// the emulator's own keymap, bound to ignore(), or bound to Attn() as the
+// table literally says.
+enum class ZeroCells : std::uint8_t { Default, Ignore, Attention };
+
+struct ZeroCellsRow {
+    ZeroCells choice;
+    const char* word;  // as --zero-cells takes it
+};
+inline constexpr ZeroCellsRow kZeroCellsChoices[] = {
+    {ZeroCells::Default, "default"},
+    {ZeroCells::Ignore, "ignore"},
+    {ZeroCells::Attention, "attn"},
+};
+
+// Reads a named file whole into a zero-filled block of kImageSize bytes;
+// false when it cannot be opened or read. The command line hands its own
+// loader in.
+using FileLoader = bool (*)(const char* name, OwnedBlock& block);
+
+struct ConvertRequest {
+    const char* target = nullptr;    // --to, as typed
+    const char* codePage = nullptr;  // --code-page, or nullptr
+    const char* zeroCells = nullptr; // --zero-cells, or nullptr
+    FileLoader load = nullptr;
+};
+
+// Converts the one named file; refuses anything else with status 8.
+int RunConvert(const RunState& run, const ConvertRequest& request, const char* const* names, int nameCount);
+
+// The keymap of a key table, planned once and printed in each form.
+struct KeymapRule {
+    int modifierCount;   // more specific rules are printed first
+    std::string left;    // "Shift<Key>F1"
+    std::string actions; // "PF(13)"
+    std::string note;    // an approximation's comment, or empty
+};
+
+struct KeymapPlan {
+    std::vector<KeymapRule> rules;
+    std::vector<std::string> notCarried;  // one comment text per binding
+    int carried = 0;
+    int approximated = 0;
+    int zeroCells = 0;  // all-zero cells, however they were treated
+};
+
+struct KeymapOptions {
+    Target target = Target::Wc3270;
+    const PcCodePage* codePage = nullptr;
+    ZeroCells zeroCells = ZeroCells::Default;
+};
+
+void PlanKeymap(const KeyTable& table, const KeymapOptions& options, KeymapPlan& plan);
+
+// The keymap as a file of its own (wc3270 and c3270 read comments among
+// the rules), or as a resource NAME.keymap.KEYMAP whose value holds the
+// rules alone, its comments above it.
+void PrintKeymapFile(std::FILE* out, const KeymapPlan& plan);
+void PrintKeymapResource(std::FILE* out, const char* prefix, const std::string& keymapName, const KeymapPlan& plan);
+void PrintKeymapSummary(std::FILE* out, const KeymapPlan& plan, const KeymapOptions& options);
