@@ -121,8 +121,9 @@ int RunReport(RunState& run, const char* firstName, const char* secondName) {
 }
 
 // What --to reads its file with: the listings' own loading.
-bool LoadForConvert(const char* name, OwnedBlock& block) {
-    return LoadFileImage(name, block) == LoadFailure::None;
+int LoadForConvert(const char* name, OwnedBlock& block) {
+    LoadFailure failure = LoadFileImage(name, block);
+    return failure == LoadFailure::None ? 0 : LoadFailureCode(failure);
 }
 
 // The mode a command line asks for, its options already read and checked.

@@ -29,9 +29,9 @@ inline constexpr ZeroCellsRow kZeroCellsChoices[] = {
 };
 
 // Reads a named file whole into a zero-filled block of kImageSize bytes;
-// false when it cannot be opened or read. The command line hands its own
-// loader in.
-using FileLoader = bool (*)(const char* name, OwnedBlock& block);
+// returns 0, or the system's code when it cannot be opened or read. The
+// command line hands its own loader in.
+using FileLoader = int (*)(const char* name, OwnedBlock& block);
 
 struct ConvertRequest {
     const char* target = nullptr;    // --to, as typed

@@ -235,7 +235,7 @@ int ConvertSession(const RunState& run, const ConvertRequest& request, const cha
         OwnedBlock block;
         FunctionList list;
         auto table = std::make_unique_for_overwrite<KeyTable>();
-        if (!request.load || !request.load(path.c_str(), block)) {
+        if (!request.load || request.load(path.c_str(), block) != 0) {
             std::fprintf(out, "! Key File Name %s: no %s beside the profile; no keymap is embedded.\n",
                          CommentText(keyFile).c_str(), CommentText(path).c_str());
         } else if (int status = LoadReportFunctionList(run, list, false); status != kStatusOk) {
@@ -315,7 +315,9 @@ int RunConvert(const RunState& run, const ConvertRequest& request, const char* c
         return RefuseRun(run, "rareduzuver: --to converts key tables (.key) and session profiles (.ses), not %s\n", name);
     }
     OwnedBlock block;
-    if (!request.load || !request.load(name, block)) return RefuseRun(run, "Error opening file %s\n", name);
+    if (int code = request.load ? request.load(name, block) : 0; code != 0 || !block) {
+        return RefuseRun(run, "Error opening file %s\nrc=%d msg=%s", name, code, SystemErrorText(code));
+    }
     RunState loaded = run;
     loaded.first.bytes = block.get();
     if (kind->kind == FileKind::Session) {

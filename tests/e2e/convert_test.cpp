@@ -252,18 +252,27 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{{"unknown zero cell choice"}, {"--to", "c3270", "--zero-cells", "all", "t.key"},
                     "rareduzuver: --zero-cells takes default, ignore or attn, not all\n"},
         RefusalCase{{"code page without to"}, {"--code-page", "437", "t.key"},
-                    "rareduzuver: --code-page and --zero-cells go with --to (see rareduzuver --help)\n"},
+                    "rareduzuver: --code-page goes with --to (see rareduzuver --help)\n"},
         RefusalCase{{"two files"}, {"--to", "c3270", "t.key", "t.key"},
                     "rareduzuver: --to converts one key table or session profile (see rareduzuver --help)\n"},
         RefusalCase{{"a toolbar"}, {"--to", "c3270", "t.bar"},
                     "rareduzuver: --to converts key tables (.key) and session profiles (.ses), not t.bar\n"},
         RefusalCase{{"with json"}, {"--json", "--to", "c3270", "t.key"},
-                    "{\n  \"schema\": 1,\n  \"error\": \"rareduzuver: --to writes the emulator's own format and takes "
-                    "no other output option\\n\",\n  \"status\": 8\n}\n"},
-        RefusalCase{{"missing file"}, {"--to", "c3270", "none.key"}, "Error opening file none.key\n"},
+                    "{\n  \"schema\": 1,\n  \"error\": \"rareduzuver: --json goes with one or two files, --check, --table or "
+                    "--get (see rareduzuver --help)\\n\",\n  \"status\": 8\n}\n"},
         RefusalCase{{"unknown key table version"}, {"--to", "c3270", "old.key"},
                     "Error, Keyfile version not known for old.key\n"}),
     CaseName());
+
+// A file that cannot be opened gets the listings' message, with the
+// system's code.
+TEST(Convert, MissingFileIsAnOpenError) {
+    Sandbox sandbox;
+    ToolRun missing = sandbox.Run({"--to", "c3270", "none.key"});
+    EXPECT_EQ(missing.status, 8);
+    EXPECT_TRUE(missing.err.empty());
+    EXPECT_EQ(missing.out.rfind("Error opening file none.key\nrc=2 msg=", 0), 0u) << missing.out;
+}
 
 // A session file: the address, the screen, the code page and title; what
 // has no counterpart is listed setting by setting.
