@@ -138,6 +138,8 @@ int RunWithOptions(int argc, const char* const* argv, RunState& run) {
             return RunGet(run, line.getPath, line.names, line.nameCount);
         case RunMode::Set:
             return RunSet(run, line.sets, line.names, line.nameCount);
+        case RunMode::Restore:
+            return RunRestore(run, line.names, line.nameCount);
         case RunMode::Report:
             break;
     }

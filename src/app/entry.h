@@ -41,7 +41,7 @@ int RefuseWithSystemError(const RunState& run, const char* name, LoadFailure fai
 int PrintTable(RunState& run, const char* const* names, int nameCount);
 
 // The options that may stand before the file names.
-enum class RunMode : std::uint8_t { Report, Help, Version, Check, Table, Get, Set };
+enum class RunMode : std::uint8_t { Report, Help, Version, Check, Table, Get, Set, Restore };
 
 // One --set: a path and the value it is given, as typed.
 struct SetRequest {

@@ -8,6 +8,17 @@
 
 namespace {
 
+// The seconds of --wait: a whole number from 0 to 86400, else -1.
+int ParseSeconds(const char* word) {
+    long value = 0;
+    if (!*word) return -1;
+    for (const char* p = word; *p; ++p) {
+        if (*p < '0' || *p > '9' || value > 86400) return -1;
+        value = value * 10 + (*p - '0');
+    }
+    return value > 86400 ? -1 : static_cast<int>(value);
+}
+
 // One option: its name, the words it takes after it (named in the help
 // text), what it means, and what it sets; `arguments` are its words.
 struct OptionRow {
@@ -49,6 +60,16 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const char* const*) { line.options.dryRun = true; }},
     {"--no-backup", 0, "", "with --set: keep no NAME.bak of the original",
      [](CommandLine& line, const char* const*) { line.options.noBackup = true; }},
+    {"--numbered-backups", 0, "", "with --set: an earlier NAME.bak becomes NAME.bak.~N~",
+     [](CommandLine& line, const char* const*) { line.options.numberedBackups = true; }},
+    {"--in-place", 0, "", "with --set: write into the file itself (keeps links)",
+     [](CommandLine& line, const char* const*) { line.options.inPlace = true; }},
+    {"--wait", 1, "SECONDS", "with --set: wait so long for another run (10)",
+     [](CommandLine& line, const char* const* arguments) {
+         line.options.waitSeconds = ParseSeconds(arguments[0]);
+     }},
+    {"--restore", 0, "", "swap each file with its NAME.bak (--dry-run shows)",
+     [](CommandLine& line, const char* const*) { line.mode = RunMode::Restore; }},
     {"--help", 0, "", "this text (also -h and /?)",
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Help; }},
     {"--version", 0, "", "the tool's name and version",

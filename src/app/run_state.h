@@ -18,6 +18,9 @@ struct RunOptions {
     bool diff = false;      // --diff: a table shows only the rows whose files differ
     bool dryRun = false;    // --dry-run: --set shows its changes and writes nothing
     bool noBackup = false;  // --no-backup: --set keeps no NAME.bak
+    bool numberedBackups = false;  // --numbered-backups: an earlier NAME.bak becomes NAME.bak.~N~
+    bool inPlace = false;          // --in-place: --set writes into the file itself
+    int waitSeconds = 10;          // --wait SECONDS: how long --set waits for another run's folder
 };
 
 struct RunState {

@@ -11,8 +11,16 @@ int CheckEditOptions(const RunState& run, const CommandLine& line) {
     if (line.getPath && !line.sets.empty()) {
         return RefuseRun(run, "rareduzuver: --get and --set do not go together (see rareduzuver --help)\n");
     }
-    if (line.mode != RunMode::Set && (line.options.dryRun || line.options.noBackup)) {
+    bool changes = line.mode == RunMode::Set || line.mode == RunMode::Restore;
+    if (!changes && (line.options.dryRun || line.options.noBackup)) {
         return RefuseRun(run, "rareduzuver: --dry-run and --no-backup go with --set (see rareduzuver --help)\n");
+    }
+    if (line.mode != RunMode::Set && (line.options.noBackup || line.options.numberedBackups || line.options.inPlace)) {
+        return RefuseRun(run, "rareduzuver: --no-backup, --numbered-backups and --in-place go with --set (see "
+                              "rareduzuver --help)\n");
+    }
+    if (line.options.waitSeconds < 0) {
+        return RefuseRun(run, "rareduzuver: --wait takes a whole number of seconds from 0 to 86400\n");
     }
     return kStatusOk;
 }

@@ -21,3 +21,8 @@ int RunGet(const RunState& run, const char* path, const char* const* names, int 
 // through a new file renamed over it, keeping the original as NAME.bak, and
 // prints each file's change as the comparison of before and after prints it.
 int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char* const* names, int nameCount);
+
+// Swaps each named file with its NAME.bak, with the safety of --set, and
+// prints the comparison of the old bytes (now NAME.bak) and the new; a
+// second --restore undoes the first.
+int RunRestore(const RunState& run, const char* const* names, int nameCount);
