@@ -81,7 +81,9 @@ bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size
 // written, flushed, renamed or removed) counts towards the fault plan of
 // RAREDUZUVER_TEST_FAULT, a testing aid: "fail:N" makes the Nth step fail
 // as a full disk would, "fail:N+" that step and every later one, and
-// "stop:N" ends the process at once, as kill -9 would, at the Nth step.
+// "stop:N" ends the process at once, as kill -9 would, at the Nth step;
+// "pause:N" stops the process (SIGSTOP) before the Nth step, until it is
+// continued.
 
 // What identifies a file and its state: the same file, unchanged, has the
 // same identity, size and modification time.

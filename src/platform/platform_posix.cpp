@@ -37,6 +37,7 @@ bool Fail(int code) {
 struct FaultPlan {
     bool read = false;
     bool stop = false;
+    bool pause = false;
     bool onward = false;
     long at = 0;
     long steps = 0;
@@ -56,6 +57,10 @@ bool FaultAtStep() {
                 number = plan + 5;
                 faults.stop = true;
             }
+            if (std::strncmp(plan, "pause:", 6) == 0) {
+                number = plan + 6;
+                faults.pause = true;
+            }
             if (number) {
                 char* end = nullptr;
                 faults.at = std::strtol(number, &end, 10);
@@ -66,6 +71,10 @@ bool FaultAtStep() {
     ++faults.steps;
     if (faults.at <= 0 || (faults.onward ? faults.steps < faults.at : faults.steps != faults.at)) return false;
     if (faults.stop) kill(getpid(), SIGKILL);
+    if (faults.pause) {
+        kill(getpid(), SIGSTOP);
+        return false;
+    }
     return !Fail(ENOSPC);
 }
 
