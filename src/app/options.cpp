@@ -122,6 +122,7 @@ void PrintHelp(std::FILE* out) {
         std::fprintf(out, "     %-19s %s\n", usage, row.help);
     }
     std::fputs("\nExit status: 0 after a listing, a comparison or this text; 8 after an error;\n"
-               "1 when --exit-code finds files that differ, or --check finds damage.\n",
+               "1 when --exit-code finds files that differ, or --check finds damage;\n"
+               "9 when --set or --restore failed and could not undo all it changed.\n",
                out);
 }

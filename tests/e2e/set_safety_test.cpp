@@ -474,6 +474,29 @@ TEST(SetJson, EachFileHasItsResultAndTheStatusTellsTheWhole) {
     EXPECT_EQ(nlohmann::json::parse(refused.out)["status"], 8);
 }
 
+TEST(SetOptions, TheOptionsOfAChangeAreRefusedWithoutOne) {
+    Sandbox sandbox;
+    sandbox.Write("a.ses", Profile(23));
+    std::string folder = FolderPicture(sandbox);
+    const std::string keepOptions = "rareduzuver: --no-backup, --numbered-backups and --in-place go with --set (see "
+                                    "rareduzuver --help)\n";
+    const std::string seconds = "rareduzuver: --wait takes a whole number of seconds from 0 to 86400\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--in-place", "a.ses"}, keepOptions},
+        {{"--numbered-backups", "--get", "Brightness", "a.ses"}, keepOptions},
+        {{"--in-place", "--restore", "a.ses"}, keepOptions},
+        {{"--wait", "-1", "--set", "Brightness", "1", "a.ses"}, seconds},
+        {{"--wait", "86401", "--set", "Brightness", "1", "a.ses"}, seconds},
+        {{"--wait", "", "--set", "Brightness", "1", "a.ses"}, seconds},
+        {{"--restore"}, "rareduzuver: --restore needs one or more files (see rareduzuver --help)\n"},
+    };
+    for (const auto& [arguments, out] : cases) {
+        SCOPED_TRACE(arguments.front());
+        ExpectRun(sandbox.Run(arguments), out, 8);
+    }
+    EXPECT_EQ(FolderPicture(sandbox), folder);
+}
+
 // Memory that does not grow with the number of files: 600 profiles cost
 // what a few do (a run that kept each file's 100000-byte image would need
 // 58 MiB).
