@@ -450,9 +450,11 @@ TEST(SetBackups, RestoreSwapsAFileWithItsBackupAndASecondRestoreUndoesIt) {
     ExpectRun(sandbox.Run({"--restore", "a.ses"}), PortChange("a.ses.bak", "a.ses", 23, 1), 0);
     EXPECT_EQ(FolderPicture(sandbox), folder);
     sandbox.Write("b.ses", Profile(5));
-    ExpectRun(sandbox.Run({"--restore", "a.ses", "b.ses"}),
-              "Error opening file b.ses.bak\nrc=2 msg=" + std::string(std::strerror(ENOENT)) + "\n" + kNothingChanged,
-              8);
+    // The system's text differs between Linux and Windows; the code is 2 on both.
+    ToolRun missing = sandbox.Run({"--restore", "a.ses", "b.ses"});
+    EXPECT_EQ(missing.status, 8);
+    EXPECT_TRUE(missing.out.starts_with("Error opening file b.ses.bak\nrc=2 msg=")) << missing.out;
+    EXPECT_TRUE(missing.out.ends_with(kNothingChanged)) << missing.out;
     EXPECT_EQ(ReadBack(sandbox, "a.ses"), Profile(1));
 }
 
