@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/file_kind.h"
@@ -22,6 +23,9 @@ void PrintUsage(std::FILE* out);
 
 // The text after the last "." of a name, anywhere in it; empty without one.
 const char* ExtensionOf(const char* name);
+// The extension that tells a file's kind after options: that of NAME for
+// NAME.bak and NAME.bak.~N~ (a backup the tool keeps), else ExtensionOf.
+std::string KindExtensionOf(const char* name);
 bool SameExtension(const char* a, const char* b);
 
 // Loads a named file whole into a zero-filled block of kImageSize bytes.

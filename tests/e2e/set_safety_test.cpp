@@ -458,6 +458,36 @@ TEST(SetBackups, RestoreSwapsAFileWithItsBackupAndASecondRestoreUndoesIt) {
     EXPECT_EQ(ReadBack(sandbox, "a.ses"), Profile(1));
 }
 
+// After options a backup is read as the kind of the file it backs up; the
+// plain two-file command line stays as it always was.
+TEST(SetBackups, ABackupIsReadAsTheKindOfItsFileAfterOptions) {
+    Sandbox sandbox;
+    sandbox.Write("a.ses", Profile(1));
+    sandbox.Write("a.ses.bak", Profile(23));
+    sandbox.Write("a.ses.bak.~2~", Profile(24));
+    sandbox.Write("a.ses.old", Profile(23));
+    const std::string portChange = "\nComparing SES files a.ses : a.ses.bak\n"
+                                   "\nGeneral Options ----------------------------------------\n\n"
+                                   "Last Used Port:                1 : 23\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string out;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {{"--exit-code", "a.ses", "a.ses.bak"}, portChange, 1},
+        {{"--get", "Last Used Port", "a.ses.bak", "a.ses.bak.~2~"}, "a.ses.bak: 23\na.ses.bak.~2~: 24\n", 0},
+        {{"a.ses", "a.ses.bak"}, "When comparing files, both need to be the same type\n", 8},
+        {{"--exit-code", "a.ses", "a.ses.old"}, "When comparing files, both need to be the same type\n", 8},
+        {{"--get", "Last Used Port", "a.ses.old"},
+         "rareduzuver: a.ses.old: the tool reads SES, KEY, BAR and PAD files\n", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
+        ExpectRun(sandbox.Run(c.arguments), c.out, c.status);
+    }
+}
+
 TEST(SetJson, EachFileHasItsResultAndTheStatusTellsTheWhole) {
     Sandbox sandbox;
     sandbox.Write("a.ses", Profile(23));
