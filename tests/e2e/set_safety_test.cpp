@@ -191,6 +191,85 @@ TEST(SetFaults, ARunKilledAtAnyStepLeavesEachFileOldOrNewAndTheNextRunCleansUp) 
     }
 }
 
+// A real full disk: a small file system of its own, filled up but for 20
+// KiB, room for the new files of one profile and not of three.
+TEST(SetFaults, AFullDiskChangesNoFileAndKeepsEveryBackup) {
+    if (TestingWindowsBuild() || geteuid() != 0 || std::system("unshare -m true 2>/dev/null") != 0) {
+        GTEST_SKIP() << "needs the superuser and unshare to mount a small file system";
+    }
+    Sandbox sandbox;
+    sandbox.MakeFolder("full");
+    sandbox.MakeFolder("files");
+    for (const char* name : {"a.ses", "b.ses", "c.ses"}) {
+        sandbox.Write(std::string("files/") + name, Profile(23));
+        sandbox.Write(std::string("files/") + name + ".bak", Profile(24));
+    }
+    const std::string script =
+        "mount -t tmpfs -o size=256k tmpfs full || exit 99\n"
+        "cp files/* full/ && cd full || exit 99\n"
+        "dd if=/dev/zero of=../full/.filler bs=4k 2>/dev/null; truncate -s -20k .filler\n"
+        "before=$(ls -A | sort; sha256sum *.ses *.bak)\n"
+        "\"$@\"; echo \"status $?\"\n"
+        "after=$(ls -A | sort; sha256sum *.ses *.bak)\n"
+        "[ \"$before\" = \"$after\" ] && echo 'folder as it was' || echo \"$after\"\n";
+    ToolRun run = RunThrough(sandbox, {"unshare", "-m", "sh", "-c", script, "sh"},
+                             {"--set", "Last Used Port", "1", "a.ses", "b.ses", "c.ses"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with("rareduzuver: b.ses: a file beside it cannot be written\nrc=28 msg=") ||
+                run.out.starts_with("rareduzuver: b.ses: a file beside it cannot be made\nrc=28 msg="))
+        << run.out;
+    EXPECT_TRUE(run.out.ends_with(kNothingChanged + "status 8\nfolder as it was\n")) << run.out;
+}
+
+// kill -9 at moments that fall anywhere in the run: each file old or new,
+// and after the next run nothing left behind.
+TEST(SetFaults, KilledAtAnyMomentEachFileIsOldOrNew) {
+    if (TestingWindowsBuild()) GTEST_SKIP() << "POSIX signals";
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Sandbox sandbox;
+        std::vector<std::string> arguments = {"--set", "Last Used Port", "1"};
+        for (int i = 0; i < 20; ++i) {
+            sandbox.Write(ProfileName(i), Profile(23));
+            arguments.push_back(ProfileName(i));
+        }
+        int input = -1, output = -1;
+        int process = sandbox.Start(ToolWords(), arguments, &input, &output);
+        usleep(static_cast<useconds_t>(round * 2500));
+        kill(process, SIGKILL);
+        close(input);
+        close(output);
+        int status = 0;
+        waitpid(process, &status, 0);
+        for (int i = 0; i < 20; ++i) {
+            Bytes now = ReadBack(sandbox, ProfileName(i));
+            EXPECT_TRUE(now == Profile(23) || now == Profile(1)) << i;
+        }
+        ToolRun next = sandbox.Run({"--no-backup", "--set", "Last Used Port", "2", "p0.ses"});
+        EXPECT_EQ(next.status, 0) << next.out;
+        for (const std::string& name : Names(sandbox)) {
+            EXPECT_TRUE(name.ends_with(".ses") || name.ends_with(".ses.bak")) << name;
+        }
+    }
+}
+
+TEST(SetFiles, APipeOrADeviceIsRefusedAndNothingWaitsForIt) {
+    if (TestingWindowsBuild()) GTEST_SKIP() << "POSIX pipes and devices";
+    Sandbox sandbox;
+    sandbox.Write("a.ses", Profile(23));
+    ASSERT_EQ(mkfifo(Path(sandbox, "pipe.ses").c_str(), 0666), 0);
+    fs::create_symlink("/dev/zero", Path(sandbox, "zero.ses"));
+    for (const char* name : {"pipe.ses", "zero.ses"}) {
+        SCOPED_TRACE(name);
+        ExpectRun(sandbox.Run({"--set", "Last Used Port", "1", "a.ses", name}),
+                  std::string("Error opening file ") + name + "\nrc=22 msg=" + std::strerror(EINVAL) + "\n" +
+                      kNothingChanged,
+                  8);
+        EXPECT_EQ(ReadBack(sandbox, "a.ses"), Profile(23));
+        EXPECT_EQ(Names(sandbox), (std::vector<std::string>{"a.ses", "pipe.ses", "zero.ses"}));
+    }
+}
+
 TEST(SetFaults, AClosedOutputDoesNotStopTheChangeHalfway) {
     if (TestingWindowsBuild()) GTEST_SKIP() << "a closed pipe ends a POSIX process";
     Sandbox sandbox;
