@@ -197,6 +197,19 @@ bool Transaction::Undo(PlannedFile& file) {
 }
 
 int Transaction::Commit(std::vector<PlannedFile>& files) {
+    std::set<std::string> prepared;
+    for (const PlannedFile& file : files) {
+        if (file.fate == FileFate::Prepared) prepared.insert(FolderOf(file.target));
+    }
+    for (const std::string& folder : prepared) {
+        if (!FlushPreparedFiles(folder.c_str())) {
+            int code = LastErrorCode();
+            Discard(files);
+            return RefuseRun(run_, "rareduzuver: %s: the files prepared here cannot be flushed to the disk\n"
+                                   "rc=%d msg=%sNo file was changed.\n",
+                             folder.c_str(), code, SystemErrorText(code));
+        }
+    }
     for (PlannedFile& file : files) {
         std::string why;
         if (file.fate == FileFate::Prepared && !Verify(file, why)) {

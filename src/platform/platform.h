@@ -127,6 +127,9 @@ void ReleaseFolder(FolderLock& lock);
 // removing what it made; `why` then names the step that failed.
 bool WriteTemporaryFile(const char* temporary, const std::uint8_t* data, std::size_t size, const char* like,
                         std::string& why);
+// Waits until every file WriteTemporaryFile wrote in `folder` is on the
+// disk (Linux flushes the file system once, not each file).
+bool FlushPreparedFiles(const char* folder);
 // Renames `from` over `to` in one step (on Windows keeping the attributes
 // and ACL of `to` when it exists).
 bool RenameOver(const char* from, const char* to);

@@ -423,7 +423,13 @@ bool WriteTemporaryFile(const char* temporary, const std::uint8_t* data, std::si
     }
     if (ok) {
         why = "a file beside it cannot be flushed to the disk";
+#if defined(__linux__)
+        // Its bytes start on their way to the disk now; FlushPreparedFiles
+        // waits for all of them at once, far sooner than a flush per file.
+        ok = !FaultAtStep() && (sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 || Fail(errno));
+#else
         ok = !FaultAtStep() && (fsync(fd) == 0 || Fail(errno));
+#endif
     }
     if (close(fd) != 0 && ok) ok = Fail(errno);
     if (!ok) {
@@ -432,6 +438,19 @@ bool WriteTemporaryFile(const char* temporary, const std::uint8_t* data, std::si
         lastError = code;
     }
     return ok;
+}
+
+bool FlushPreparedFiles(const char* folder) {
+#if defined(__linux__)
+    int directory = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) return Fail(errno);
+    bool ok = syncfs(directory) == 0 || Fail(errno);
+    close(directory);
+    return ok;
+#else
+    (void)folder;
+    return true;
+#endif
 }
 
 bool RenameOver(const char* from, const char* to) {

@@ -352,6 +352,9 @@ bool WriteTemporaryFile(const char* temporary, const std::uint8_t* data, std::si
     return ok;
 }
 
+// Each prepared file was flushed as it was written.
+bool FlushPreparedFiles(const char*) { return true; }
+
 // Over an existing file ReplaceFileW keeps that file's ACL, attributes and
 // streams on the new one; otherwise a plain move.
 bool RenameOver(const char* from, const char* to) {
