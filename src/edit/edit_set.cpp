@@ -189,13 +189,13 @@ int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char*
     keep.inPlace = run.options.inPlace;
     Transaction transaction(run, keep);
     std::vector<PlannedFile> planned;
+    std::vector<std::string> removed;  // what runs that ended early left
     bool dryRun = run.options.dryRun;
     if (!dryRun) {
         // A closed output must not end the run between two renames.
         KeepRunningOnClosedOutput();
         std::vector<std::string> targets;
         for (const SetFile& file : files) targets.push_back(ChangedPath(file.name));
-        std::vector<std::string> removed;
         if (int status = transaction.HoldFolders(targets, kNothingChanged, removed); status != kStatusOk) return status;
         if (run.options.format == OutputFormat::Text) {
             for (const std::string& name : removed) {
@@ -258,6 +258,12 @@ int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char*
         json->Text("set");
         json->Key("dryRun");
         json->Bool(dryRun);
+        if (!removed.empty()) {
+            json->Key("removed");
+            json->BeginArray();
+            for (const std::string& name : removed) json->Text(name.c_str());
+            json->EndArray();
+        }
         json->Key("files");
         json->BeginArray();
     }

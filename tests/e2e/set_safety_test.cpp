@@ -613,6 +613,9 @@ TEST(SetOptions, TheOptionsOfAChangeAreRefusedWithoutOne) {
 // 58 MiB).
 TEST(SetMemory, ManyFilesAreReadOneAtATime) {
     if (TestingWindowsBuild()) GTEST_SKIP() << "the children's peak memory is measured with getrusage";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' own memory is not the tool's";
+#endif
     Sandbox sandbox;
     std::vector<std::string> names;
     Bytes profile = Profile(23);
