@@ -215,9 +215,11 @@ TEST(SetFaults, AFullDiskChangesNoFileAndKeepsEveryBackup) {
     ToolRun run = RunThrough(sandbox, {"unshare", "-m", "sh", "-c", script, "sh"},
                              {"--set", "Last Used Port", "1", "a.ses", "b.ses", "c.ses"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.out.starts_with("rareduzuver: b.ses: a file beside it cannot be written\nrc=28 msg=") ||
-                run.out.starts_with("rareduzuver: b.ses: a file beside it cannot be made\nrc=28 msg="))
-        << run.out;
+    // Which file meets the full disk depends on the file system's own
+    // accounting; the code is the full disk's.
+    EXPECT_TRUE(run.out.starts_with("rareduzuver: ")) << run.out;
+    EXPECT_NE(run.out.find(": a file beside it cannot be "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nrc=28 msg="), std::string::npos) << run.out;
     EXPECT_TRUE(run.out.ends_with(kNothingChanged + "status 8\nfolder as it was\n")) << run.out;
 }
 
