@@ -114,8 +114,11 @@ void WriteProfilesWithBackups(Sandbox& sandbox) {
 // three renames, then three renames of the old copies to the backups.
 constexpr int kStepsOfThreeFiles = 3 * 6 + 3 + 3;
 
+// The full disk's code and text: ENOSPC, or ERROR_DISK_FULL on Windows
+// (whose text Wine and Windows word differently).
+std::string FullDiskCode() { return TestingWindowsBuild() ? "rc=112 msg=" : "rc=28 msg=No space left on device\n"; }
+
 TEST(SetFaults, AFailureAtAnyStepBeforeTheLastRenameLeavesEveryFileAndBackupAsItWas) {
-    if (TestingWindowsBuild()) GTEST_SKIP() << "the fault plan's steps are counted for the POSIX backend";
     // Up to the third new file's rename, a failure rolls back; after it the
     // change is made.
     for (int step = 1; step <= 3 * 6 + 3; ++step) {
@@ -128,21 +131,21 @@ TEST(SetFaults, AFailureAtAnyStepBeforeTheLastRenameLeavesEveryFileAndBackupAsIt
         EXPECT_EQ(run.status, 8) << run.out;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.find("Comparing"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("No space left on device"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(FullDiskCode()), std::string::npos) << run.out;
         EXPECT_EQ(FolderPicture(sandbox), folder);
     }
 }
 
 TEST(SetFaults, ARenameThatFailsAfterOthersRollsThemBackAndNamesEachFile) {
-    if (TestingWindowsBuild()) GTEST_SKIP() << "the fault plan's steps are counted for the POSIX backend";
     Sandbox sandbox;
     WriteProfilesWithBackups(sandbox);
     std::string folder = FolderPicture(sandbox);
     sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "fail:" + std::to_string(3 * 6 + 3));
-    ExpectRun(sandbox.Run({"--set", "Last Used Port", "1", "a.ses", "b.ses", "c.ses"}),
-              "rareduzuver: replacing c.ses failed\nrc=28 msg=No space left on device\nChanged: none\n"
-              "Not changed: a.ses, b.ses, c.ses\n",
-              8);
+    ToolRun run = sandbox.Run({"--set", "Last Used Port", "1", "a.ses", "b.ses", "c.ses"});
+    EXPECT_EQ(run.status, 8);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with("rareduzuver: replacing c.ses failed\n" + FullDiskCode())) << run.out;
+    EXPECT_TRUE(run.out.ends_with("Changed: none\nNot changed: a.ses, b.ses, c.ses\n")) << run.out;
     EXPECT_EQ(FolderPicture(sandbox), folder);
 }
 
