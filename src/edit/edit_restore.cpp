@@ -59,7 +59,7 @@ int RunRestore(const RunState& run, const char* const* names, int nameCount) {
             return status;
         }
         for (const std::string& name : removed) {
-            std::fprintf(run.out, "Removed %s, left behind by a run that ended early.\n", name.c_str());
+            std::fprintf(run.out, "%s\n", name.c_str());
         }
     }
     // Two entries per file: the file takes its backup's bytes, the backup

@@ -199,7 +199,7 @@ int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char*
         if (int status = transaction.HoldFolders(targets, kNothingChanged, removed); status != kStatusOk) return status;
         if (run.options.format == OutputFormat::Text) {
             for (const std::string& name : removed) {
-                std::fprintf(run.out, "Removed %s, left behind by a run that ended early.\n", name.c_str());
+                std::fprintf(run.out, "%s\n", name.c_str());
             }
         }
     }

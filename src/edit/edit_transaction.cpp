@@ -20,10 +20,19 @@ std::string Beside(const std::string& target, const char* role) {
     return prefix + "." + BaseName(target) + ".rdz-" + role + "-" + std::to_string(ProcessNumber());
 }
 
+// The file that marks a folder whose renames have begun.
+std::string CommitMark(const std::string& folder) {
+    return folder + (folder.back() == '/' || folder.back() == '\\' ? "" : "/") + ".rareduzuver.rdz-commit-" +
+           std::to_string(ProcessNumber());
+}
+
+// The process number at the end of a name the tool writes.
+std::string RunNumberOf(const std::string& name) { return name.substr(name.rfind('-') + 1); }
+
 // Whether `name` is a file that a run of the tool writes beside a target.
 bool IsLeftByARun(const std::string& name) {
     if (name.size() < 2 || name[0] != '.') return false;
-    for (const char* role : {".rdz-new-", ".rdz-old-"}) {
+    for (const char* role : {".rdz-new-", ".rdz-old-", ".rdz-commit-"}) {
         std::size_t at = name.rfind(role);
         if (at == std::string::npos || at == 0) continue;
         std::size_t digits = at + std::strlen(role);
@@ -106,8 +115,35 @@ int Transaction::HoldFolders(const std::vector<std::string>& paths, const char* 
         FolderEntries(folder.c_str(), names);
         std::sort(names.begin(), names.end());
         for (const std::string& name : names) {
+            if (!IsLeftByARun(name)) continue;
             std::string path = folder + (folder.back() == '/' ? "" : "/") + name;
-            if (IsLeftByARun(name) && RemoveFileStep(path.c_str())) removed.push_back(path);
+            if (name.find(".rdz-commit-") != std::string::npos) continue;
+            // Old bytes of a run killed after its renames began, that differ
+            // from their file's, may be the only copy of its earlier state:
+            // they are kept as a numbered backup.
+            std::size_t role = name.rfind(".rdz-old-");
+            bool committing = role != std::string::npos &&
+                              std::find(names.begin(), names.end(), ".rareduzuver.rdz-commit-" + RunNumberOf(name)) !=
+                                  names.end();
+            std::string file = !committing ? std::string()
+                                           : path.substr(0, path.size() - name.size()) + name.substr(1, role - 1);
+            std::vector<std::uint8_t> old, now;
+            if (!file.empty() && ReadEntireFile(path.c_str(), false, old) &&
+                !(ReadEntireFile(file.c_str(), false, now) && now == old)) {
+                std::string kept = NumberedName(file + ".bak");
+                if (RenameOver(path.c_str(), kept.c_str())) {
+                    removed.push_back("Kept " + path + ", left behind by a run that ended early, as " + kept + ".");
+                }
+                continue;
+            }
+            if (RemoveFileStep(path.c_str())) {
+                removed.push_back("Removed " + path + ", left behind by a run that ended early.");
+            }
+        }
+        for (const std::string& name : names) {
+            if (IsLeftByARun(name) && name.find(".rdz-commit-") != std::string::npos) {
+                MarkFolder((folder + (folder.back() == '/' ? "" : "/") + name).c_str(), false);
+            }
         }
     }
     return kStatusOk;
@@ -217,6 +253,17 @@ int Transaction::Commit(std::vector<PlannedFile>& files) {
             return RefuseRun(run_, "rareduzuver: %s: %s\nNo file was changed.\n", file.shown.c_str(), why.c_str());
         }
     }
+    // A run killed from here on may leave old bytes found nowhere else: the
+    // mark tells the next run to keep them.
+    for (const std::string& folder : prepared) {
+        if (!MarkFolder(CommitMark(folder).c_str(), true)) {
+            int code = LastErrorCode();
+            Discard(files);
+            return RefuseRun(run_, "rareduzuver: %s: a file cannot be made here\nrc=%d msg=%sNo file was changed.\n",
+                             folder.c_str(), code, SystemErrorText(code));
+        }
+        marked_.push_back(CommitMark(folder));
+    }
     for (std::size_t i = 0; i < files.size(); ++i) {
         PlannedFile& file = files[i];
         if (file.fate != FileFate::Prepared) continue;
@@ -237,6 +284,11 @@ int Transaction::Commit(std::vector<PlannedFile>& files) {
                 RemoveFileStep(other.newTemp.c_str());
             }
         }
+        // Files left changed keep their old bytes beside them, and the mark
+        // that tells the next run so.
+        bool leftChanged = false;
+        for (const PlannedFile& other : files) leftChanged |= other.fate == FileFate::LeftChanged;
+        if (!leftChanged) RemoveMarks();
         return Report(files, file.shown, code);
     }
     std::set<std::string> folders;
@@ -270,6 +322,12 @@ void Transaction::Finish(std::vector<PlannedFile>& files) {
         if (file.fate == FileFate::Changed) folders.insert(FolderOf(file.target));
     }
     for (const std::string& folder : folders) FlushFolder(folder.c_str());
+    RemoveMarks();
+}
+
+void Transaction::RemoveMarks() {
+    for (const std::string& mark : marked_) MarkFolder(mark.c_str(), false);
+    marked_.clear();
 }
 
 int Transaction::Report(const std::vector<PlannedFile>& files, const std::string& failure, int code) {

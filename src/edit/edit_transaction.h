@@ -6,8 +6,10 @@
 //
 // The files the tool writes beside a target are named
 //   .NAME.rdz-new-PID  (the new bytes)   .NAME.rdz-old-PID  (the old bytes)
+// and, while the renames last, .rareduzuver.rdz-commit-PID in each folder,
 // and exist only while a run holds their folder; a run that finds such
-// files in a folder it holds removes them as left by a run that ended early.
+// files in a folder it holds removes them as left by a run that ended early
+// (old bytes that are not its file's become NAME.bak.~N~).
 #pragma once
 
 #include <cstdint>
@@ -58,7 +60,9 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     // Holds the folders of `paths`, in sorted order, and removes what runs
-    // that ended early left in them (`removed` names it). Returns
+    // that ended early left in them, but for old bytes found nowhere else,
+    // which become NAME.bak.~N~ (`removed` says what was done, a sentence
+    // per file). Returns
     // kStatusOk, or kStatusError after the refusal and `afterRefusal`.
     int HoldFolders(const std::vector<std::string>& paths, const char* afterRefusal, std::vector<std::string>& removed);
 
@@ -87,10 +91,12 @@ private:
     bool Put(PlannedFile& file);
     bool Undo(PlannedFile& file);
     int Report(const std::vector<PlannedFile>& files, const std::string& failure, int code);
+    void RemoveMarks();
 
     const RunState& run_;
     KeepOptions keep_;
     std::vector<FolderLock> locks_;
+    std::vector<std::string> marked_;  // the folders' marks of renames begun
 };
 
 // The exit status after a failed rollback: some files changed, some not.

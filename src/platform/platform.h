@@ -130,6 +130,9 @@ bool WriteTemporaryFile(const char* temporary, const std::uint8_t* data, std::si
 // Waits until every file WriteTemporaryFile wrote in `folder` is on the
 // disk (Linux flushes the file system once, not each file).
 bool FlushPreparedFiles(const char* folder);
+// Makes (flushed to the disk) or removes an empty file that marks a
+// folder; not a step of the fault plan.
+bool MarkFolder(const char* path, bool present);
 // Renames `from` over `to` in one step (on Windows keeping the attributes
 // and ACL of `to` when it exists).
 bool RenameOver(const char* from, const char* to);

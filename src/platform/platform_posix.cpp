@@ -440,6 +440,16 @@ bool WriteTemporaryFile(const char* temporary, const std::uint8_t* data, std::si
     return ok;
 }
 
+bool MarkFolder(const char* path, bool present) {
+    if (!present) return unlink(path) == 0 || Fail(errno);
+    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return Fail(errno);
+    bool ok = fsync(fd) == 0 || Fail(errno);
+    close(fd);
+    FlushFolder(FolderOf(path).c_str());
+    return ok;
+}
+
 bool FlushPreparedFiles(const char* folder) {
 #if defined(__linux__)
     int directory = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -352,6 +352,16 @@ bool WriteTemporaryFile(const char* temporary, const std::uint8_t* data, std::si
     return ok;
 }
 
+bool MarkFolder(const char* path, bool present) {
+    std::wstring name = Wide(path);
+    if (!present) return DeleteFileW(name.c_str()) || Fail();
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return Fail();
+    bool ok = FlushFileBuffers(file) || Fail();
+    CloseHandle(file);
+    return ok;
+}
+
 // Each prepared file was flushed as it was written.
 bool FlushPreparedFiles(const char*) { return true; }
 

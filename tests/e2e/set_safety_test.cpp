@@ -187,10 +187,26 @@ TEST(SetFaults, ARunKilledAtAnyStepLeavesEachFileOldOrNewAndTheNextRunCleansUp) 
         sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", std::nullopt);
         ToolRun next = sandbox.Run({"--set", "Last Used Port", "2", "a.ses", "b.ses", "c.ses"});
         EXPECT_EQ(next.status, 0) << next.out;
-        EXPECT_EQ(next.out.find("Removed ") != std::string::npos, leftSomething) << next.out;
-        EXPECT_EQ(Names(sandbox), (std::vector<std::string>{"a.ses", "a.ses.bak", "b.ses", "b.ses.bak", "c.ses",
-                                                            "c.ses.bak"}));
-        for (const char* name : {"a.ses", "b.ses", "c.ses"}) EXPECT_EQ(ReadBack(sandbox, name), Profile(2)) << name;
+        EXPECT_EQ(next.out.find(", left behind by a run that ended early") != std::string::npos, leftSomething)
+            << next.out;
+        // Killed after a file's rename (steps 19 to 21), before its backup
+        // (steps 22 to 24): its old bytes, found nowhere else, are kept as
+        // a numbered backup.
+        const int renamed = std::clamp(step - 19, 0, 3);
+        const int backedUp = std::clamp(step - 22, 0, 3);
+        std::vector<std::string> expected;
+        int k = 0;
+        for (const char* name : {"a.ses", "b.ses", "c.ses"}) {
+            EXPECT_EQ(ReadBack(sandbox, name), Profile(2)) << name;
+            expected.insert(expected.end(), {name, std::string(name) + ".bak"});
+            if (k < renamed && k >= backedUp) {
+                expected.push_back(std::string(name) + ".bak.~1~");
+                EXPECT_EQ(ReadBack(sandbox, std::string(name) + ".bak.~1~"), Profile(23)) << name;
+            }
+            ++k;
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Names(sandbox), expected);
     }
 }
 
@@ -253,7 +269,8 @@ TEST(SetFaults, KilledAtAnyMomentEachFileIsOldOrNew) {
         ToolRun next = sandbox.Run({"--no-backup", "--set", "Last Used Port", "2", "p0.ses"});
         EXPECT_EQ(next.status, 0) << next.out;
         for (const std::string& name : Names(sandbox)) {
-            EXPECT_TRUE(name.ends_with(".ses") || name.ends_with(".ses.bak")) << name;
+            EXPECT_TRUE(name.ends_with(".ses") || name.ends_with(".ses.bak") || name.ends_with(".ses.bak.~1~"))
+                << name;
         }
     }
 }
