@@ -6,10 +6,11 @@
 //
 // The files the tool writes beside a target are named
 //   .NAME.rdz-new-PID  (the new bytes)   .NAME.rdz-old-PID  (the old bytes)
-// and, while the renames last, .rareduzuver.rdz-commit-PID in each folder,
-// and exist only while a run holds their folder; a run that finds such
-// files in a folder it holds removes them as left by a run that ended early
-// (old bytes that are not its file's become NAME.bak.~N~).
+// with, while the renames last, a mark .rareduzuver.rdz-commit-PID in each
+// folder. They exist only while a run holds their folder; a run that finds
+// such files in a folder it holds removes them as left by a run that ended
+// early, but for old bytes that a run left after its renames began and that
+// differ from their file's: those become NAME.bak.~N~.
 #pragma once
 
 #include <cstdint>
