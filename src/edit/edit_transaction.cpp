@@ -7,6 +7,8 @@
 #include <cstring>
 #include <set>
 
+#include "output/json_writer.h"
+
 namespace {
 
 std::string BaseName(const std::string& path) {
@@ -338,8 +340,40 @@ int Transaction::Report(const std::vector<PlannedFile>& files, const std::string
         list += file.shown;
         if (file.fate == FileFate::LeftChanged) list += " (its old bytes are in " + file.oldTemp + ")";
     }
-    int status = RefuseRun(run_, "rareduzuver: replacing %s failed\nrc=%d msg=%sChanged: %s\nNot changed: %s\n",
-                           failure.c_str(), code, SystemErrorText(code), changed.empty() ? "none" : changed.c_str(),
-                           unchanged.c_str());
-    return changed.empty() ? status : kStatusPartial;
+    int status = changed.empty() ? kStatusError : kStatusPartial;
+    if (run_.options.format != OutputFormat::Json) {
+        std::fprintf(run_.out, "rareduzuver: replacing %s failed\nrc=%d msg=%sChanged: %s\nNot changed: %s\n",
+                     failure.c_str(), code, SystemErrorText(code), changed.empty() ? "none" : changed.c_str(),
+                     unchanged.c_str());
+        return status;
+    }
+    // As JSON: the error, each file's result, and the run's own status.
+    std::string error = "rareduzuver: replacing " + failure + " failed\nrc=" + std::to_string(code) + " msg=" +
+                        SystemErrorText(code);
+    JsonWriter json(run_.out);
+    json.BeginObject();
+    json.Key("schema");
+    json.Number(1);
+    json.Key("error");
+    json.Text(error.c_str());
+    json.Key("files");
+    json.BeginArray();
+    for (const PlannedFile& file : files) {
+        json.BeginObject();
+        json.Key("file");
+        json.Text(file.shown.c_str());
+        json.Key("result");
+        json.Text(file.fate == FileFate::LeftChanged ? "changed" : "not changed");
+        if (file.fate == FileFate::LeftChanged) {
+            json.Key("oldBytes");
+            json.Text(file.oldTemp.c_str());
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("status");
+    json.Number(status);
+    json.EndObject();
+    json.Finish();
+    return status;
 }

@@ -164,6 +164,21 @@ TEST(SetFaults, ARollbackThatFailsTooSaysWhichFilesChangedAndEndsWithStatus9) {
     EXPECT_EQ(ReadBack(sandbox, "a.ses"), Profile(1));
     EXPECT_EQ(ReadBack(sandbox, "b.ses"), Profile(23));
     EXPECT_EQ(ReadBack(sandbox, "a.ses.bak"), Profile(24));
+
+    // As JSON, each file's result and the same status.
+    Sandbox again;
+    WriteProfilesWithBackups(again);
+    again.SetEnvironment("RAREDUZUVER_TEST_FAULT", "fail:" + std::to_string(3 * 6 + 2) + "+");
+    ToolRun json = again.Run({"--json", "--set", "Last Used Port", "1", "a.ses", "b.ses", "c.ses"});
+    EXPECT_EQ(json.status, 9);
+    nlohmann::json document = nlohmann::json::parse(json.out);
+    EXPECT_EQ(document["status"], 9);
+    EXPECT_EQ(document["error"], "rareduzuver: replacing b.ses failed\nrc=28 msg=No space left on device\n");
+    ASSERT_EQ(document["files"].size(), 3u);
+    EXPECT_EQ(document["files"][0]["result"], "changed");
+    EXPECT_TRUE(document["files"][0]["oldBytes"].get<std::string>().starts_with(".a.ses.rdz-old-"));
+    EXPECT_EQ(document["files"][1], nlohmann::json::parse(R"({"file": "b.ses", "result": "not changed"})"));
+    EXPECT_EQ(document["files"][2], nlohmann::json::parse(R"({"file": "c.ses", "result": "not changed"})"));
 }
 
 // A run killed at any step leaves every file old or new, whole; the next
@@ -590,6 +605,7 @@ TEST(SetBackups, ABackupIsReadAsTheKindOfItsFileAfterOptions) {
 }
 
 TEST(SetJson, EachFileHasItsResultAndTheStatusTellsTheWhole) {
+    // (A failed rollback as JSON is checked with the faults that make it.)
     Sandbox sandbox;
     sandbox.Write("a.ses", Profile(23));
     sandbox.Write("b.ses", Profile(1));
