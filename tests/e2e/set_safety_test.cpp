@@ -443,6 +443,8 @@ TEST(SetOwnership, AsAnOrdinaryUserWhatCannotBeKeptIsRefusedBeforeAnyFileChanges
     if (TestingWindowsBuild() || !CanRunAsOrdinaryUser()) GTEST_SKIP() << "needs root and setpriv";
     Sandbox sandbox;
     ASSERT_EQ(chmod(sandbox.Folder().c_str(), 0777), 0);
+    std::string reach = "setpriv --reuid=65534 --regid=65534 --clear-groups test -w '" + sandbox.Folder() + "'";
+    if (std::system(reach.c_str()) != 0) GTEST_SKIP() << "an ordinary user cannot reach " << sandbox.Folder();
     sandbox.MakeFolder("mine");
     sandbox.MakeFolder("shut");
     sandbox.Write("mine/a.ses", Profile(23));
