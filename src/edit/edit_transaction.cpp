@@ -231,7 +231,8 @@ bool Transaction::Undo(PlannedFile& file) {
     if (!file.inPlace) return RenameOver(file.oldTemp.c_str(), file.target.c_str());
     std::vector<std::uint8_t> bytes;
     if (!ReadEntireFile(file.oldTemp.c_str(), false, bytes)) return false;
-    return WriteIntoFile(file.target.c_str(), 0, bytes.data(), bytes.size());
+    // A file the change made longer is cut back to its old length.
+    return WriteIntoFile(file.target.c_str(), 0, bytes.data(), bytes.size(), static_cast<std::int64_t>(bytes.size()));
 }
 
 int Transaction::Commit(std::vector<PlannedFile>& files) {

@@ -142,8 +142,10 @@ void FlushFolder(const char* folder);
 // Why this run may not replace the file (its owner, group or attributes
 // cannot be kept, or the system forbids changing it): empty when it may.
 std::string ReplacementRefusal(const char* path);
-// Writes `size` bytes at `offset` into the existing file and flushes it.
-bool WriteIntoFile(const char* path, std::int64_t offset, const std::uint8_t* data, std::size_t size);
+// Writes `size` bytes at `offset` into the existing file, cuts it to
+// `length` bytes when that is not negative, and flushes it.
+bool WriteIntoFile(const char* path, std::int64_t offset, const std::uint8_t* data, std::size_t size,
+                   std::int64_t length = -1);
 // The names of the entries of `folder`, for finding temporary files.
 bool FolderEntries(const char* folder, std::vector<std::string>& names);
 // The id of this process, for the names of its temporary files.

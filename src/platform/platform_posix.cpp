@@ -494,12 +494,14 @@ std::string ReplacementRefusal(const char* path) {
     return {};
 }
 
-bool WriteIntoFile(const char* path, std::int64_t offset, const std::uint8_t* data, std::size_t size) {
+bool WriteIntoFile(const char* path, std::int64_t offset, const std::uint8_t* data, std::size_t size,
+                   std::int64_t length) {
     if (FaultAtStep()) return false;
     int fd = open(path, O_WRONLY | O_CLOEXEC);
     if (fd < 0) return Fail(errno);
     bool ok = lseek(fd, offset, SEEK_SET) == offset || Fail(errno);
     if (ok) ok = WriteAll(fd, data, size);
+    if (ok && length >= 0) ok = ftruncate(fd, length) == 0 || Fail(errno);
     if (ok) ok = !FaultAtStep() && (fsync(fd) == 0 || Fail(errno));
     int code = lastError;
     close(fd);

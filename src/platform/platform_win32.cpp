@@ -387,7 +387,8 @@ void FlushFolder(const char*) {}
 
 std::string ReplacementRefusal(const char*) { return {}; }
 
-bool WriteIntoFile(const char* path, std::int64_t offset, const std::uint8_t* data, std::size_t size) {
+bool WriteIntoFile(const char* path, std::int64_t offset, const std::uint8_t* data, std::size_t size,
+                   std::int64_t length) {
     if (FaultAtStep()) return false;
     HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Fail();
@@ -395,6 +396,10 @@ bool WriteIntoFile(const char* path, std::int64_t offset, const std::uint8_t* da
     at.QuadPart = offset;
     bool ok = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || Fail();
     if (ok) ok = WriteAll(file, data, size);
+    if (ok && length >= 0) {
+        at.QuadPart = length;
+        ok = (SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file)) || Fail();
+    }
     if (ok) ok = !FaultAtStep() && (FlushFileBuffers(file) || Fail());
     CloseHandle(file);
     return ok;

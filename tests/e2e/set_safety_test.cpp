@@ -512,6 +512,28 @@ TEST(SetLinks, AFileWithHardLinksIsRefusedUnlessWrittenInPlace) {
     EXPECT_EQ(ReadBack(sandbox, "a.ses.bak"), Profile(23));
 }
 
+// In place, a failure after the first file was written writes its old bytes
+// back, at their old length: a short file the change made longer is cut
+// back.
+TEST(SetLinks, InPlaceAFailureWritesTheOldBytesBack) {
+    if (TestingWindowsBuild()) GTEST_SKIP() << "POSIX links; the fault plan's steps are counted for POSIX";
+    Sandbox sandbox;
+    Bytes shortProfile = Profile(23);
+    shortProfile.resize(64);
+    sandbox.Write("a.ses", shortProfile);
+    fs::create_hard_link(Path(sandbox, "a.ses"), Path(sandbox, "b.ses"));
+    sandbox.Write("c.ses", Profile(23));
+    std::string folder = FolderPicture(sandbox);
+    // Two files prepared (12 steps), a.ses written in place (3), then the
+    // write into c.ses fails.
+    sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "fail:16");
+    ToolRun run = sandbox.Run({"--in-place", "--set", "Last Used Port", "1", "a.ses", "c.ses"});
+    EXPECT_EQ(run.status, 8);
+    EXPECT_TRUE(run.out.ends_with("Changed: none\nNot changed: a.ses, c.ses\n")) << run.out;
+    EXPECT_EQ(FolderPicture(sandbox), folder);
+    EXPECT_EQ(fs::hard_link_count(Path(sandbox, "a.ses")), 2u);
+}
+
 TEST(SetFiles, TheSameFileNamedTwiceChangesOnceAndItsBackupIsTheOriginal) {
     if (TestingWindowsBuild()) GTEST_SKIP() << "./ names";
     Sandbox sandbox;
