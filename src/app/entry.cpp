@@ -26,9 +26,26 @@ const char* ExtensionOf(const char* name) {
     return dot ? dot + 1 : "";
 }
 
+std::string KindExtensionOf(const char* name) {
+    std::string rest(name);
+    // NAME.bak.~N~, a numbered backup, is read as NAME.bak.
+    if (std::size_t tilde = rest.rfind(".~"); tilde != std::string::npos && rest.size() > tilde + 3 &&
+        rest.back() == '~' &&
+        rest.find_first_not_of("0123456789", tilde + 2) == rest.size() - 1) {
+        rest.resize(tilde);
+    }
+    std::size_t dot = rest.rfind('.');
+    if (dot != std::string::npos && SameExtension(rest.c_str() + dot + 1, "BAK")) {
+        std::string stem = rest.substr(0, dot);
+        if (stem.find('.') != std::string::npos) return ExtensionOf(stem.c_str());
+    }
+    return ExtensionOf(name);
+}
+
 const FileKindName* FileKindOf(const char* name) {
+    std::string extension = KindExtensionOf(name);
     for (const FileKindName& kind : kFileKindNames) {
-        if (SameExtension(ExtensionOf(name), kind.extension)) return &kind;
+        if (SameExtension(extension.c_str(), kind.extension)) return &kind;
     }
     return nullptr;
 }
@@ -90,14 +107,17 @@ namespace {
 // The listing or comparison of one or two named files, after the names,
 // extensions and loading checks, in the order that decides which message a
 // faulty command line gets.
-int RunReport(RunState& run, const char* firstName, const char* secondName) {
+// After options (`withOptions`) a NAME.bak is read as the kind of NAME.
+int RunReport(RunState& run, const char* firstName, const char* secondName, bool withOptions = false) {
     StoreName(firstName, run.firstName);
     StoreName(secondName, run.secondName);
-    StoreExtension(ExtensionOf(firstName), run.firstExtension);
+    std::string firstExtension = withOptions ? KindExtensionOf(firstName) : ExtensionOf(firstName);
+    std::string secondExtension = withOptions ? KindExtensionOf(secondName) : ExtensionOf(secondName);
+    StoreExtension(firstExtension.c_str(), run.firstExtension);
 
     if (*secondName) {
-        StoreExtension(ExtensionOf(secondName), run.secondExtension);
-        if (!SameExtension(ExtensionOf(firstName), ExtensionOf(secondName))) {
+        StoreExtension(secondExtension.c_str(), run.secondExtension);
+        if (!SameExtension(firstExtension.c_str(), secondExtension.c_str())) {
             return RefuseRun(run, "When comparing files, both need to be the same type\n");
         }
         run.compareMode = true;
@@ -146,13 +166,15 @@ int RunAskedMode(RunState& run, const CommandLine& line) {
         case RunMode::Convert:
             return RunConvert(run, {line.convertTarget, line.codePage, line.zeroCells, LoadForConvert}, line.names,
                               line.nameCount);
+        case RunMode::Restore:
+            return RunRestore(run, line.names, line.nameCount);
         case RunMode::Report:
             break;
     }
     if (line.nameCount != 1 && line.nameCount != 2) {
         return RefuseRun(run, "rareduzuver: give one file to list or two to compare (see rareduzuver --help)\n");
     }
-    return RunReport(run, line.names[0], line.nameCount == 2 ? line.names[1] : "");
+    return RunReport(run, line.names[0], line.nameCount == 2 ? line.names[1] : "", true);
 }
 
 // Copies the whole of `from`, from its start, to `to`; false on a failed read.

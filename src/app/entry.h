@@ -27,6 +27,9 @@ void PrintUsage(std::FILE* out);
 
 // The text after the last "." of a name, anywhere in it; empty without one.
 const char* ExtensionOf(const char* name);
+// The extension that tells a file's kind after options: that of NAME for
+// NAME.bak and NAME.bak.~N~ (a backup the tool keeps), else ExtensionOf.
+std::string KindExtensionOf(const char* name);
 bool SameExtension(const char* a, const char* b);
 
 // Loads a named file whole into a zero-filled block of kImageSize bytes.
@@ -61,7 +64,7 @@ int ExpandFileArguments(const RunState& run, const char* const* arguments, int c
                         FileArguments& files);
 
 // The options that may stand before the file names.
-enum class RunMode : std::uint8_t { Report, Help, Version, Check, Table, Get, Set, Convert };
+enum class RunMode : std::uint8_t { Report, Help, Version, Check, Table, Get, Set, Convert, Restore };
 
 // One --set: a path and the value it is given, as typed.
 struct SetRequest {

@@ -69,6 +69,16 @@ std::string Joined(const std::string& folder, const std::string& name) {
     return folder + FolderSeparator() + name;
 }
 
+// Whether the last extension of `name` is one of the four kinds: a folder
+// stands for these files only, never for NAME.bak (which FileKindOf reads
+// as the kind of NAME) or the tool's temporary and lock files.
+bool IsParameterFile(const char* name) {
+    for (const FileKindName& kind : kFileKindNames) {
+        if (SameExtension(ExtensionOf(name), kind.extension)) return true;
+    }
+    return false;
+}
+
 // Adds the parameter files of `folder`, in name order, then with `recurse`
 // those of each folder in it, in name order. Returns false when a folder
 // cannot be read.
@@ -77,7 +87,7 @@ bool AddFolder(const std::string& folder, bool recurse, std::vector<std::string>
     if (!ListFolder(folder.c_str(), entries)) return false;
     std::sort(entries.begin(), entries.end(), ListedBefore);
     for (const FolderEntry& entry : entries) {
-        if (!entry.folder && FileKindOf(entry.name.c_str())) names.push_back(Joined(folder, entry.name));
+        if (!entry.folder && IsParameterFile(entry.name.c_str())) names.push_back(Joined(folder, entry.name));
     }
     if (!recurse) return true;
     for (const FolderEntry& entry : entries) {

@@ -11,7 +11,7 @@
 namespace {
 
 // The modes an option goes with, as bits of a mask: a listing or
-// comparison (no mode option), --check, --table, --get, --set, --to.
+// comparison (no mode option), --check, --table, --get, --set, --to, --restore.
 constexpr unsigned ModeBit(RunMode mode) { return 1u << static_cast<unsigned>(mode); }
 constexpr unsigned kListing = ModeBit(RunMode::Report);
 constexpr unsigned kCheck = ModeBit(RunMode::Check);
@@ -19,7 +19,8 @@ constexpr unsigned kTable = ModeBit(RunMode::Table);
 constexpr unsigned kGet = ModeBit(RunMode::Get);
 constexpr unsigned kSet = ModeBit(RunMode::Set);
 constexpr unsigned kConvert = ModeBit(RunMode::Convert);
-constexpr unsigned kEveryMode = kListing | kCheck | kTable | kGet | kSet | kConvert;
+constexpr unsigned kRestore = ModeBit(RunMode::Restore);
+constexpr unsigned kEveryMode = kListing | kCheck | kTable | kGet | kSet | kConvert | kRestore;
 
 // How the modes are named in a refusal, in the order a refusal lists them.
 struct ModeName {
@@ -33,11 +34,23 @@ constexpr ModeName kModeNames[] = {
     {RunMode::Get, "--get"},
     {RunMode::Set, "--set"},
     {RunMode::Convert, "--to"},
+    {RunMode::Restore, "--restore"},
 };
 
 // Options of one group choose one thing: the mode, or the output format.
 // Two different options of one group on a command line are refused.
 enum class Group : std::uint8_t { None, Mode, Format };
+
+// The seconds of --wait: a whole number from 0 to 86400, else -1.
+int ParseSeconds(const char* word) {
+    long value = 0;
+    if (!*word) return -1;
+    for (const char* p = word; *p; ++p) {
+        if (*p < '0' || *p > '9' || value > 86400) return -1;
+        value = value * 10 + (*p - '0');
+    }
+    return value > 86400 ? -1 : static_cast<int>(value);
+}
 
 // One option: its name, the words it takes after it (named in the help
 // text), what it means, the modes it goes with, its group, and what it
@@ -56,7 +69,7 @@ struct OptionRow {
 };
 
 constexpr OptionRow kOptions[] = {
-    {"--json", 0, "", "the listing or comparison as one JSON document", kListing | kCheck | kTable | kGet, Group::Format,
+    {"--json", 0, "", "the listing or comparison as one JSON document", kListing | kCheck | kTable | kGet | kSet, Group::Format,
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Json; }},
     {"--html", 0, "", "a printable page: key table, toolbar, keypad or fleet", kListing | kTable, Group::Format,
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Html; }},
@@ -86,7 +99,7 @@ constexpr OptionRow kOptions[] = {
          line.mode = RunMode::Set;
          line.sets.push_back({arguments[0], arguments[1]});
      }},
-    {"--dry-run", 0, "", "with --set: show what would change and write nothing", kSet, Group::None,
+    {"--dry-run", 0, "", "with --set: show what would change and write nothing", kSet | kRestore, Group::None,
      [](CommandLine& line, const char* const*) { line.options.dryRun = true; }},
     {"--no-backup", 0, "", "with --set: keep no NAME.bak of the original", kSet, Group::None,
      [](CommandLine& line, const char* const*) { line.options.noBackup = true; }},
@@ -99,6 +112,16 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const char* const* arguments) { line.codePage = arguments[0]; }},
     {"--zero-cells", 1, "WHAT", "with --to: all-zero cells: default, ignore or attn", kConvert, Group::None,
      [](CommandLine& line, const char* const* arguments) { line.zeroCells = arguments[0]; }},
+    {"--numbered-backups", 0, "", "with --set: an earlier NAME.bak becomes NAME.bak.~N~", kSet, Group::None,
+     [](CommandLine& line, const char* const*) { line.options.numberedBackups = true; }},
+    {"--in-place", 0, "", "with --set: write into the file itself (keeps links)", kSet, Group::None,
+     [](CommandLine& line, const char* const*) { line.options.inPlace = true; }},
+    {"--wait", 1, "SECONDS", "with --set: wait so long for another run (10)", kSet | kRestore, Group::None,
+     [](CommandLine& line, const char* const* arguments) {
+         line.options.waitSeconds = ParseSeconds(arguments[0]);
+     }},
+    {"--restore", 0, "", "swap each file with its NAME.bak (--dry-run shows)", kRestore, Group::Mode,
+     [](CommandLine& line, const char* const*) { line.mode = RunMode::Restore; }},
     {"--help", 0, "", "this text (also -h and /?)", kEveryMode, Group::None,
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Help; }},
     {"--version", 0, "", "the tool's name and version", kEveryMode, Group::None,
@@ -197,6 +220,9 @@ int ParseOptions(int argc, const char* const* argv, std::FILE* out, CommandLine&
     line.names = argv + at;
     line.nameCount = argc - at;
     if (line.mode == RunMode::Version) return kStatusOk;
+    if (line.options.waitSeconds < 0) {
+        return Refuse(out, line.options.format, "rareduzuver: --wait takes a whole number of seconds from 0 to 86400\n");
+    }
     return RefuseCombination(out, line, used);
 }
 
@@ -209,6 +235,7 @@ void PrintHelp(std::FILE* out) {
         std::fprintf(out, "     %-19s %s\n", usage, row.help);
     }
     std::fputs("\nExit status: 0 after a listing, a comparison or this text; 8 after an error;\n"
-               "1 when --exit-code finds files that differ, or --check finds damage.\n",
+               "1 when --exit-code finds files that differ, or --check finds damage;\n"
+               "9 when --set or --restore failed and could not undo all it changed.\n",
                out);
 }

@@ -21,6 +21,9 @@ struct RunOptions {
     bool given = false;     // the command line began with an option: every message ends with a line end
     const char* output = nullptr;  // --output FILE: the output goes to FILE instead
     bool recurse = false;   // --recurse: a folder stands for the files of its whole tree
+    bool numberedBackups = false;  // --numbered-backups: an earlier NAME.bak becomes NAME.bak.~N~
+    bool inPlace = false;          // --in-place: --set writes into the file itself
+    int waitSeconds = 10;          // --wait SECONDS: how long --set waits for another run's folder
 };
 
 struct RunState {

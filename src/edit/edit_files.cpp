@@ -8,6 +8,7 @@
 #include "keys/key_table_file.h"
 #include "panels/panel_file.h"
 #include "session/session_profile.h"
+#include "edit/edit_transaction.h"
 #include "platform/platform.h"
 
 namespace {
@@ -35,13 +36,15 @@ const char* VersionRefusal(EditedFile& file) {
 
 int LoadEditedFile(const RunState& run, const FunctionList* functions, bool forUpdate, const char* afterRefusal,
                    EditedFile& file) {
-    bool read = std::strlen(file.name) <= kLongestName && ReadEntireFile(file.name, forUpdate, file.before);
+    const char* from = file.readFrom ? file.readFrom : file.name;
+    bool read = std::strlen(file.name) <= kLongestName && ReadFileWithState(from, forUpdate, file.before, file.state);
     if (!read) {
         int code = std::strlen(file.name) > kLongestName ? NameTooLongErrorCode() : LastErrorCode();
         return RefuseRun(run, "Error opening file %s\nrc=%d msg=%s%s", file.name, code, SystemErrorText(code),
                          afterRefusal);
     }
     file.length = file.before.size();
+    file.hash = BytesHash(file.before.data(), file.length);
     file.newLength = file.length;
     if (file.before.size() < static_cast<std::size_t>(kImageSize)) file.before.resize(kImageSize, 0);
     file.context.kind = file.kind;

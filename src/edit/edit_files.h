@@ -8,6 +8,7 @@
 
 #include "app/run_state.h"
 #include "edit/edit_field.h"
+#include "platform/platform.h"
 
 struct EditedFile {
     const char* name = "";
@@ -20,12 +21,17 @@ struct EditedFile {
     std::size_t newLength = 0;        // its length once changed: fields past its end extend it
     bool changed = false;
     EditContext context;
+    // Where the bytes are read from when not from `name` (the old bytes a
+    // run keeps beside the file), and the file as read.
+    const char* readFrom = nullptr;
+    FileState state;
+    std::uint64_t hash = 0;
 
     FileImage Before() const { return {before.data()}; }
     FileImage After() const { return {after.data()}; }
 };
 
-// Reads `file.name` (for update: a file held open or read-only is refused)
+// Reads `file.name` (or `file.readFrom`; for update: a file held open or read-only is refused)
 // and checks its version. `functions` serves key tables, toolbars and
 // keypads. Returns kStatusOk, or kStatusError after printing the refusal
 // followed by `afterRefusal`.

@@ -37,8 +37,9 @@ int RunGet(const RunState& run, const char* path, const char* const* names, int 
         std::string refused = ShowField(file.context, file.Before(), paths[static_cast<int>(file.kind)], value);
         if (!refused.empty()) return RefuseRun(run, "rareduzuver: %s: %s: %s\n", file.name, path, refused.c_str());
         rows.rows.push_back({file.name, std::move(value)});
-        // The value is all this run needs of the file.
-        file.before = {};
+        // The value is all this run needs of the file: its bytes go now
+        // (an assignment of {} would keep their room).
+        std::vector<std::uint8_t>().swap(file.before);
     }
     switch (run.options.format) {
         case OutputFormat::Json: WriteGetJson(run, rows); break;

@@ -11,8 +11,17 @@
 // anything refused ends the run with status 8 before a value is printed.
 int RunGet(const RunState& run, const char* path, const char* const* names, int nameCount);
 
-// Gives each path its value in every named file (files of one kind), after
-// checking every change against every file; then writes each changed file
-// through a new file renamed over it, keeping the original as NAME.bak, and
-// prints each file's change as the comparison of before and after prints it.
+// Gives each path its value in every named file (files of one kind) as one
+// transaction (edit_transaction.h): every change checked and every new file
+// prepared beside its file, one file at a time, before any file is
+// replaced; all replaced or none; each original kept as NAME.bak. Then
+// prints each file's change as the comparison of before and after prints
+// it, or (--json) each file's result. Returns kStatusOk, kStatusError when
+// nothing changed, or kStatusPartial when a failed rollback left some files
+// changed.
 int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char* const* names, int nameCount);
+
+// Swaps each named file with its NAME.bak, with the safety of --set, and
+// prints the comparison of the old bytes (now NAME.bak) and the new; a
+// second --restore undoes the first.
+int RunRestore(const RunState& run, const char* const* names, int nameCount);

@@ -1,11 +1,16 @@
 // --set PATH VALUE ... FILE...: every change is checked against every file
-// before any file is written; then each changed file is replaced in one
-// step, its original kept as NAME.bak, and its change printed.
+// and prepared beside it before any file is replaced; then all the files
+// are replaced together (or none), each original kept as NAME.bak, and
+// each file's change printed.
 #include <cstring>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "edit/edit_runs.h"
+#include "edit/edit_transaction.h"
 #include "edit/set_changes.h"
+#include "output/json_writer.h"
 #include "platform/platform.h"
 
 namespace {
@@ -73,76 +78,226 @@ int MakeChanges(const RunState& run, EditedFile& file, const std::vector<SetChan
                                   "records overlap)\n%s", file.name, changes[i].pathText, kNothingChanged);
         }
     }
+    if (file.after.size() < file.newLength) file.after.resize(file.newLength, 0);
     return kStatusOk;
 }
 
-// Where a write failed: which files were written and which were not.
-int RefuseWrite(const RunState& run, const std::unique_ptr<EditedFile[]>& files, int count, int failed,
-                const char* failedName) {
-    int code = LastErrorCode();
-    std::string written, unwritten;
-    for (int i = 0; i < count; ++i) {
-        const EditedFile& file = files[static_cast<std::size_t>(i)];
-        std::string& list = i < failed && file.changed ? written : unwritten;
-        list += list.empty() ? "" : ", ";
-        list += file.name;
+// What a run needs of each named file once its bytes are gone: its fate
+// and where its old bytes are.
+struct SetFile {
+    const char* name;
+    std::size_t planned = 0;  // its entry in the transaction, when it changes
+    bool changes = false;
+    bool repeated = false;  // the same file named again: changed once
+};
+
+// The name the comparison gives the old bytes: the backup's, when one is
+// kept, otherwise the file's own.
+std::string BeforeName(const SetFile& file, const PlannedFile* planned) {
+    if (!planned || planned->backup.empty()) return file.name;
+    return planned->target == file.name ? std::string(file.name) + ".bak" : planned->backup;
+}
+
+// The file's change as text: its comparison, then what became of an earlier
+// backup.
+void PrintFileText(const RunState& run, const EditedFile& file, const SetFile& set, const PlannedFile* planned,
+                   const KeepOptions& keep, const std::vector<SetChange>& changes) {
+    std::string beforeName = BeforeName(set, planned);
+    PrintChangeText(run, file, beforeName.c_str(), changes);
+    if (planned && planned->replacedBackup && !run.options.dryRun) {
+        if (keep.numbered) {
+            std::fprintf(run.out, "The earlier %s is kept as %s.\n", beforeName.c_str(),
+                         planned->numberedBackup.empty() ? "a numbered backup" : planned->numberedBackup.c_str());
+        } else {
+            std::fprintf(run.out, "The earlier %s was replaced (--numbered-backups keeps each one).\n",
+                         beforeName.c_str());
+        }
     }
-    return RefuseRun(run, "rareduzuver: writing %s failed\nrc=%d msg=%sChanged: %s\nNot changed: %s\n", failedName,
-                     code, SystemErrorText(code), written.empty() ? "none" : written.c_str(), unwritten.c_str());
+}
+
+void WriteFileJson(JsonWriter& json, const EditedFile& file, const SetFile& set, const PlannedFile* planned,
+                   const std::vector<SetChange>& changes, bool dryRun) {
+    json.BeginObject();
+    json.Key("file");
+    json.Text(set.name);
+    json.Key("result");
+    json.Text(!set.changes ? "unchanged" : dryRun ? "would change" : "changed");
+    json.Key("backup");
+    if (planned && !planned->backup.empty() && !dryRun) {
+        std::string name = BeforeName(set, planned);
+        json.Text(name.c_str());
+    } else {
+        json.Null();
+    }
+    if (planned && !planned->numberedBackup.empty()) {
+        json.Key("earlierBackup");
+        json.Text(planned->numberedBackup.c_str());
+    }
+    json.Key("changes");
+    json.BeginArray();
+    for (const SetChange& change : changes) {
+        std::string before, after;
+        ShowField(file.context, file.Before(), change.path, before);
+        ShowField(file.context, file.After(), change.path, after);
+        if (before == after) continue;
+        json.BeginObject();
+        json.Key("path");
+        std::string name = PathName(file.kind, change.path);
+        json.Text(name.c_str());
+        json.Key("before");
+        json.Text(before.data(), before.size());
+        json.Key("after");
+        json.Text(after.data(), after.size());
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
 }
 
 }  // namespace
 
 int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char* const* names, int nameCount) {
-    if (run.options.format != OutputFormat::Text) {
-        return RefuseRun(run, "rareduzuver: --set prints text only (read the values back with --get --json)\n");
+    if (run.options.format != OutputFormat::Text && run.options.format != OutputFormat::Json) {
+        return RefuseRun(run, "rareduzuver: --set prints text or JSON (--csv goes with --table or --get)\n");
     }
     if (nameCount < 1) return RefuseRun(run, "rareduzuver: --set PATH VALUE needs one or more files (see rareduzuver --help)\n");
-    auto files = std::make_unique<EditedFile[]>(static_cast<std::size_t>(nameCount));
+    std::vector<SetFile> files(static_cast<std::size_t>(nameCount));
+    FileKind kind = FileKind::Session;
     for (int i = 0; i < nameCount; ++i) {
-        EditedFile& file = files[static_cast<std::size_t>(i)];
+        SetFile& file = files[static_cast<std::size_t>(i)];
         file.name = names[i];
-        const FileKindName* kind = FileKindOf(file.name);
-        if (!kind) {
+        const FileKindName* named = FileKindOf(file.name);
+        if (!named) {
             return RefuseRun(run, "rareduzuver: %s: the tool reads SES, KEY, BAR and PAD files\n%s", file.name,
                              kNothingChanged);
         }
-        file.kind = kind->kind;
-        if (file.kind != files[0].kind) {
+        if (i == 0) kind = named->kind;
+        if (named->kind != kind) {
             return RefuseRun(run, "rareduzuver: %s: --set changes files of one kind, as %s\n%s", file.name,
                              files[0].name, kNothingChanged);
         }
     }
-    FileKind kind = files[0].kind;
     std::vector<SetChange> changes;
     if (int status = ReadChanges(run, kind, sets, changes); status != kStatusOk) return status;
     FunctionList functions;
     if (int status = LoadFunctionsFor(run, kind, functions); status != kStatusOk) return status;
 
-    // Every check, for every file, before any write.
-    for (int i = 0; i < nameCount; ++i) {
-        EditedFile& file = files[static_cast<std::size_t>(i)];
-        if (int status = LoadEditedFile(run, &functions, true, kNothingChanged, file); status != kStatusOk) return status;
-        if (int status = MakeChanges(run, file, changes); status != kStatusOk) return status;
-    }
-
-    bool backup = !run.options.noBackup;
-    for (int i = 0; i < nameCount; ++i) {
-        EditedFile& file = files[static_cast<std::size_t>(i)];
-        std::string backupName = std::string(file.name) + ".bak";
-        bool keepsBackup = backup && file.changed;
-        if (file.changed && !run.options.dryRun) {
-            if (keepsBackup &&
-                !ReplaceFileAtomically(backupName.c_str(), file.before.data(), file.length, file.name)) {
-                return RefuseWrite(run, files, nameCount, i, backupName.c_str());
-            }
-            if (file.after.size() < file.newLength) file.after.resize(file.newLength, 0);
-            if (!ReplaceFileAtomically(file.name, file.after.data(), file.newLength, file.name)) {
-                return RefuseWrite(run, files, nameCount, i, file.name);
+    KeepOptions keep;
+    keep.waitSeconds = run.options.waitSeconds;
+    keep.backup = !run.options.noBackup;
+    keep.numbered = run.options.numberedBackups;
+    keep.inPlace = run.options.inPlace;
+    Transaction transaction(run, keep);
+    std::vector<PlannedFile> planned;
+    std::vector<std::string> removed;  // what runs that ended early left
+    bool dryRun = run.options.dryRun;
+    if (!dryRun) {
+        // A closed output must not end the run between two renames.
+        KeepRunningOnClosedOutput();
+        std::vector<std::string> targets;
+        for (const SetFile& file : files) targets.push_back(ChangedPath(file.name));
+        if (int status = transaction.HoldFolders(targets, kNothingChanged, removed); status != kStatusOk) return status;
+        if (run.options.format == OutputFormat::Text) {
+            for (const std::string& name : removed) {
+                std::fprintf(run.out, "%s\n", name.c_str());
             }
         }
-        PrintChangeText(run, file, keepsBackup ? backupName.c_str() : file.name, changes);
     }
-    if (run.options.dryRun) std::fputs("\nDry run: no file was written.\n", run.out);
+
+    // Every check and every new file, one file at a time, before any file
+    // is replaced: a file's bytes are gone once its new file is written.
+    std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
+    for (SetFile& file : files) {
+        EditedFile edited;
+        edited.name = file.name;
+        edited.kind = kind;
+        if (int status = LoadEditedFile(run, &functions, true, kNothingChanged, edited); status != kStatusOk) {
+            transaction.Discard(planned);
+            return status;
+        }
+        if (!seen.insert({edited.state.device, edited.state.inode}).second) {
+            file.repeated = true;
+            continue;
+        }
+        if (int status = MakeChanges(run, edited, changes); status != kStatusOk) {
+            transaction.Discard(planned);
+            return status;
+        }
+        file.changes = edited.changed;
+        if (!edited.changed || dryRun) continue;
+        PlannedFile plan;
+        plan.shown = file.name;
+        plan.target = ChangedPath(file.name);
+        if (keep.backup) plan.backup = plan.target + ".bak";
+        plan.state = edited.state;
+        plan.hash = edited.hash;
+        std::string why;
+        int code = 0;
+        file.planned = planned.size();
+        planned.push_back(plan);
+        if (!transaction.Prepare(planned.back(), edited.before.data(), edited.length, edited.after.data(),
+                                 edited.newLength, why, code)) {
+            transaction.Discard(planned);
+            if (code == 0) return RefuseRun(run, "rareduzuver: %s: %s\n%s", file.name, why.c_str(), kNothingChanged);
+            return RefuseRun(run, "rareduzuver: %s: %s\nrc=%d msg=%s%s", file.name, why.c_str(), code,
+                             SystemErrorText(code), kNothingChanged);
+        }
+    }
+    if (!dryRun) {
+        if (int status = transaction.Commit(planned); status != kStatusOk) return status;
+    }
+
+    // Each file's change, read back from where its old bytes are now.
+    std::unique_ptr<JsonWriter> json;
+    if (run.options.format == OutputFormat::Json) {
+        json = std::make_unique<JsonWriter>(run.out);
+        json->BeginObject();
+        json->Key("schema");
+        json->Number(1);
+        json->Key("kind");
+        json->Text("set");
+        json->Key("dryRun");
+        json->Bool(dryRun);
+        if (!removed.empty()) {
+            json->Key("removed");
+            json->BeginArray();
+            for (const std::string& name : removed) json->Text(name.c_str());
+            json->EndArray();
+        }
+        json->Key("files");
+        json->BeginArray();
+    }
+    for (const SetFile& file : files) {
+        if (file.repeated) continue;
+        const PlannedFile* plan = file.changes && !dryRun ? &planned[file.planned] : nullptr;
+        EditedFile edited;
+        edited.name = file.name;
+        edited.kind = kind;
+        edited.readFrom = plan ? plan->oldTemp.c_str() : nullptr;
+        if (LoadEditedFile(run, &functions, false, "", edited) != kStatusOk) continue;
+        edited.after = edited.before;
+        if (MakeChanges(run, edited, changes) != kStatusOk) continue;
+        if (json) {
+            WriteFileJson(*json, edited, file, plan, changes, dryRun);
+        } else {
+            if (dryRun && file.changes) {
+                PlannedFile shown;
+                shown.target = file.name;
+                shown.backup = keep.backup ? std::string(file.name) + ".bak" : "";
+                PrintFileText(run, edited, file, &shown, keep, changes);
+            } else {
+                PrintFileText(run, edited, file, plan, keep, changes);
+            }
+        }
+    }
+    if (!dryRun) transaction.Finish(planned);
+    if (json) {
+        json->EndArray();
+        json->Key("status");
+        json->Number(0);
+        json->EndObject();
+        json->Finish();
+    }
+    if (dryRun && !json) std::fputs("\nDry run: no file was written.\n", run.out);
     return kStatusOk;
 }

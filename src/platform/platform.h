@@ -81,6 +81,91 @@ bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size
 // UTF-8 already. A plain command line never comes here.
 std::vector<std::string> Utf8CommandLine(int argc, char** argv);
 
+// --- Changing files safely (--set, --restore) ---------------------------
+//
+// A change is made as a transaction: every new file and every copy of an
+// old one is written beside its target under a name the tool recognises,
+// flushed and closed; then the new files are renamed over their targets.
+// These calls are its steps. Each step that writes (a temporary file made,
+// written, flushed, renamed or removed) counts towards the fault plan of
+// RAREDUZUVER_TEST_FAULT, a testing aid: "fail:N" makes the Nth step fail
+// as a full disk would, "fail:N+" that step and every later one, and
+// "stop:N" ends the process at once, as kill -9 would, at the Nth step;
+// "pause:N" stops the process (SIGSTOP) before the Nth step, until it is
+// continued.
+
+// What identifies a file and its state: the same file, unchanged, has the
+// same identity, size and modification time.
+struct FileState {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;  // the file ID on Windows
+    std::int64_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds (100-nanosecond units on Windows)
+    std::uint32_t links = 1;
+    bool regular = false;
+};
+
+// Reads a whole file like ReadEntireFile, and `state` the state of the file
+// read (of the open file itself, not of the name).
+bool ReadFileWithState(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes, FileState& state);
+// The state of the file a name leads to (links followed). Returns false
+// with LastErrorCode() set when there is no such file.
+bool FileStateOf(const char* path, FileState& state);
+// Whether the name is a symbolic link; `target` then receives the path of
+// the file it leads to, through every link, as a path the tool can open.
+bool ResolveLink(const char* path, std::string& target);
+// The folder part of a path ("." for a bare name), and the same folder as
+// one absolute name, for sorting and comparing folders.
+std::string FolderOf(const std::string& path);
+bool CanonicalFolder(const std::string& folder, std::string& canonical);
+
+// A folder held for this run: no other run of the tool changes files in
+// it meanwhile. Taken with WaitForFolder, released by ReleaseFolder or by
+// the end of the process, however it ends.
+struct FolderLock {
+    std::intptr_t handle = -1;
+};
+// Returns 1 when held, 0 after `seconds` of another run holding it, -1 on
+// failure (LastErrorCode() set).
+int WaitForFolder(const char* folder, int seconds, FolderLock& lock);
+void ReleaseFolder(FolderLock& lock);
+
+// Writes `size` bytes as a new closed file named `temporary`, with the
+// owner, group, mode and extended attributes of `like` (when given), and
+// flushes it to the disk. Returns false with LastErrorCode() set, after
+// removing what it made; `why` then names the step that failed.
+bool WriteTemporaryFile(const char* temporary, const std::uint8_t* data, std::size_t size, const char* like,
+                        std::string& why);
+// Waits until every file WriteTemporaryFile wrote in `folder` is on the
+// disk (Linux flushes the file system once, not each file).
+bool FlushPreparedFiles(const char* folder);
+// Makes (flushed to the disk) or removes an empty file that marks a
+// folder; not a step of the fault plan.
+bool MarkFolder(const char* path, bool present);
+// Renames `from` over `to` in one step (on Windows keeping the attributes
+// and ACL of `to` when it exists).
+bool RenameOver(const char* from, const char* to);
+bool RemoveFileStep(const char* path);
+// Flushes a folder's entries (the renames in it) to the disk.
+void FlushFolder(const char* folder);
+// Why this run may not replace the file (its owner, group or attributes
+// cannot be kept, or the system forbids changing it): empty when it may.
+std::string ReplacementRefusal(const char* path);
+// Writes `size` bytes at `offset` into the existing file, cuts it to
+// `length` bytes when that is not negative, and flushes it.
+bool WriteIntoFile(const char* path, std::int64_t offset, const std::uint8_t* data, std::size_t size,
+                   std::int64_t length = -1);
+// The names of the entries of `folder`, for finding temporary files.
+bool FolderEntries(const char* folder, std::vector<std::string>& names);
+// The id of this process, for the names of its temporary files.
+unsigned long ProcessNumber();
+// Keeps a closed output from ending the process (SIGPIPE): a write to it
+// then fails, and the run goes on to finish its transaction.
+void KeepRunningOnClosedOutput();
+// Whether a name is taken by something that is not a regular file (a
+// folder, a device); false when the name is free or a regular file.
+bool IsTakenByNonFile(const char* path);
+
 // Turns a command-line argument into the bytes of a text in the files'
 // single-byte encoding (ISO-8859-1). Returns false when a character has
 // no such byte.

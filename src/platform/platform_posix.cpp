@@ -7,15 +7,24 @@
 #include "platform/platform.h"
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sanitizer/asan_interface.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/xattr.h>
+#endif
 
 namespace {
 
@@ -48,6 +57,51 @@ int OpenRegularFile(const char* path, int flags, struct stat& status, int& code)
         return -1;
     }
     return fd;
+}
+
+// The fault plan of RAREDUZUVER_TEST_FAULT, read at the first step.
+struct FaultPlan {
+    bool read = false;
+    bool stop = false;
+    bool pause = false;
+    bool onward = false;
+    long at = 0;
+    long steps = 0;
+};
+FaultPlan faults;
+
+// Counts one step of a transaction. Returns true when the plan makes it
+// fail (lastError is then the full disk's code); a planned stop ends the
+// process here.
+bool FaultAtStep() {
+    if (!faults.read) {
+        faults.read = true;
+        if (const char* plan = std::getenv("RAREDUZUVER_TEST_FAULT"); plan && *plan) {
+            const char* number = nullptr;
+            if (std::strncmp(plan, "fail:", 5) == 0) number = plan + 5;
+            if (std::strncmp(plan, "stop:", 5) == 0) {
+                number = plan + 5;
+                faults.stop = true;
+            }
+            if (std::strncmp(plan, "pause:", 6) == 0) {
+                number = plan + 6;
+                faults.pause = true;
+            }
+            if (number) {
+                char* end = nullptr;
+                faults.at = std::strtol(number, &end, 10);
+                faults.onward = end && *end == '+';
+            }
+        }
+    }
+    ++faults.steps;
+    if (faults.at <= 0 || (faults.onward ? faults.steps < faults.at : faults.steps != faults.at)) return false;
+    if (faults.stop) kill(getpid(), SIGKILL);
+    if (faults.pause) {
+        kill(getpid(), SIGSTOP);
+        return false;
+    }
+    return !Fail(ENOSPC);
 }
 
 int DescriptorOf(FileHandle handle) {
@@ -157,26 +211,8 @@ std::vector<std::string> Utf8CommandLine(int argc, char** argv) { return {argv, 
 void WriteBytesAsGiven(std::FILE*) {}
 
 bool ReadEntireFile(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes) {
-    struct stat status;
-    int code;
-    int fd = OpenRegularFile(path, forUpdate ? O_RDWR : O_RDONLY, status, code);
-    if (fd < 0) return Fail(code);
-    if (forUpdate && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        // A file nobody may write is read-only, even to the superuser, who
-        // could open it all the same.
-        code = EACCES;
-    }
-    bytes.clear();
-    std::uint8_t buffer[65536];
-    while (code == 0) {
-        ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) code = errno;
-        if (got <= 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-    close(fd);
-    return code == 0 || Fail(code);
+    FileState state;
+    return ReadFileWithState(path, forUpdate, bytes, state);
 }
 
 bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size_t size, const char* permissionsOf) {
@@ -208,6 +244,280 @@ bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size
         close(directory);
     }
     return true;
+}
+
+namespace {
+
+void StateOf(const struct stat& status, FileState& state) {
+    state.device = static_cast<std::uint64_t>(status.st_dev);
+    state.inode = static_cast<std::uint64_t>(status.st_ino);
+    state.size = static_cast<std::int64_t>(status.st_size);
+    state.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    state.links = static_cast<std::uint32_t>(status.st_nlink);
+    state.regular = S_ISREG(status.st_mode);
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        if (FaultAtStep()) return false;
+        ssize_t wrote = write(fd, data + done, size - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) return Fail(errno);
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// Gives the open file `fd` the owner, group, mode and extended attributes
+// of `like`, in that order: a change of owner clears the set-id bits and
+// capabilities that the mode and the attributes then bring back.
+bool CopyOwnership(int fd, const char* like, std::string& why) {
+    int source = open(like, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (source < 0) {
+        why = "its owner and mode cannot be read";
+        return Fail(errno);
+    }
+    struct stat status, made;
+    bool ok = fstat(source, &status) == 0 && fstat(fd, &made) == 0;
+    if (!ok) why = "its owner and mode cannot be read";
+    if (ok && (status.st_uid != made.st_uid || status.st_gid != made.st_gid) &&
+        fchown(fd, status.st_uid, status.st_gid) != 0) {
+        why = "a new file cannot keep its owner and group (user " + std::to_string(status.st_uid) + ", group " +
+              std::to_string(status.st_gid) + ")";
+        ok = false;
+    }
+    if (ok && fchmod(fd, status.st_mode & 07777) != 0) {
+        why = "a new file cannot keep its mode";
+        ok = false;
+    }
+#if defined(__linux__)
+    if (ok) {
+        std::vector<char> names(65536);
+        ssize_t length = flistxattr(source, names.data(), names.size());
+        if (length < 0 && errno != ENOTSUP) {
+            why = "its extended attributes cannot be read";
+            ok = false;
+        }
+        std::vector<char> value(65536);
+        for (ssize_t at = 0; ok && at < length; at += static_cast<ssize_t>(std::strlen(names.data() + at)) + 1) {
+            const char* name = names.data() + at;
+            ssize_t size = fgetxattr(source, name, value.data(), value.size());
+            if (size < 0 || fsetxattr(fd, name, value.data(), static_cast<std::size_t>(size), 0) != 0) {
+                why = std::string("a new file cannot keep its extended attribute ") + name;
+                ok = false;
+            }
+        }
+    }
+#endif
+    int code = errno;
+    close(source);
+    return ok || Fail(code);
+}
+
+double Seconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+bool ReadFileWithState(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes, FileState& state) {
+    struct stat status;
+    int code;
+    int fd = OpenRegularFile(path, forUpdate ? O_RDWR : O_RDONLY, status, code);
+    if (fd < 0) return Fail(code);
+    if (forUpdate && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        // A file nobody may write is read-only, even to the superuser, who
+        // could open it all the same.
+        code = EACCES;
+    } else {
+        StateOf(status, state);
+    }
+    bytes.clear();
+    std::uint8_t buffer[65536];
+    while (code == 0) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) code = errno;
+        if (got <= 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    close(fd);
+    return code == 0 || Fail(code);
+}
+
+bool FileStateOf(const char* path, FileState& state) {
+    struct stat status;
+    if (stat(path, &status) != 0) return Fail(errno);
+    StateOf(status, state);
+    return true;
+}
+
+bool ResolveLink(const char* path, std::string& target) {
+    struct stat status;
+    if (lstat(path, &status) != 0 || !S_ISLNK(status.st_mode)) return false;
+    char resolved[PATH_MAX];
+    target = realpath(path, resolved) ? resolved : "";
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool CanonicalFolder(const std::string& folder, std::string& canonical) {
+    char resolved[PATH_MAX];
+    if (!realpath(folder.c_str(), resolved)) return Fail(errno);
+    canonical = resolved;
+    return true;
+}
+
+int WaitForFolder(const char* folder, int seconds, FolderLock& lock) {
+    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        Fail(errno);
+        return -1;
+    }
+    double until = Seconds() + seconds;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int code = errno;
+        if (code != EWOULDBLOCK && code != EINTR) {
+            close(fd);
+            Fail(code);
+            return -1;
+        }
+        if (Seconds() >= until) {
+            close(fd);
+            return 0;
+        }
+        usleep(20000);
+    }
+    lock.handle = fd;
+    return 1;
+}
+
+void ReleaseFolder(FolderLock& lock) {
+    if (lock.handle >= 0) close(static_cast<int>(lock.handle));
+    lock.handle = -1;
+}
+
+bool WriteTemporaryFile(const char* temporary, const std::uint8_t* data, std::size_t size, const char* like,
+                        std::string& why) {
+    why = "a file beside it cannot be made";
+    if (FaultAtStep()) return false;
+    int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return Fail(errno);
+    bool ok = !like || CopyOwnership(fd, like, why);
+    if (ok) {
+        why = "a file beside it cannot be written";
+        ok = WriteAll(fd, data, size);
+    }
+    if (ok) {
+        why = "a file beside it cannot be flushed to the disk";
+#if defined(__linux__)
+        // Its bytes start on their way to the disk now; FlushPreparedFiles
+        // waits for all of them at once, far sooner than a flush per file.
+        ok = !FaultAtStep() && (sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 || Fail(errno));
+#else
+        ok = !FaultAtStep() && (fsync(fd) == 0 || Fail(errno));
+#endif
+    }
+    if (close(fd) != 0 && ok) ok = Fail(errno);
+    if (!ok) {
+        int code = lastError;
+        unlink(temporary);
+        lastError = code;
+    }
+    return ok;
+}
+
+bool MarkFolder(const char* path, bool present) {
+    if (!present) return unlink(path) == 0 || Fail(errno);
+    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return Fail(errno);
+    bool ok = fsync(fd) == 0 || Fail(errno);
+    close(fd);
+    FlushFolder(FolderOf(path).c_str());
+    return ok;
+}
+
+bool FlushPreparedFiles(const char* folder) {
+#if defined(__linux__)
+    int directory = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) return Fail(errno);
+    bool ok = syncfs(directory) == 0 || Fail(errno);
+    close(directory);
+    return ok;
+#else
+    (void)folder;
+    return true;
+#endif
+}
+
+bool RenameOver(const char* from, const char* to) {
+    if (FaultAtStep()) return false;
+    return rename(from, to) == 0 || Fail(errno);
+}
+
+bool RemoveFileStep(const char* path) {
+    if (FaultAtStep()) return false;
+    return unlink(path) == 0 || Fail(errno);
+}
+
+void FlushFolder(const char* folder) {
+    if (int directory = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC); directory >= 0) {
+        fsync(directory);
+        close(directory);
+    }
+}
+
+std::string ReplacementRefusal(const char* path) {
+#if defined(__linux__)
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {};
+    int flags = 0;
+    bool fixed = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+    close(fd);
+    if (fixed) return "the file is marked immutable or append-only";
+#else
+    (void)path;
+#endif
+    return {};
+}
+
+bool WriteIntoFile(const char* path, std::int64_t offset, const std::uint8_t* data, std::size_t size,
+                   std::int64_t length) {
+    if (FaultAtStep()) return false;
+    int fd = open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return Fail(errno);
+    bool ok = lseek(fd, offset, SEEK_SET) == offset || Fail(errno);
+    if (ok) ok = WriteAll(fd, data, size);
+    if (ok && length >= 0) ok = ftruncate(fd, length) == 0 || Fail(errno);
+    if (ok) ok = !FaultAtStep() && (fsync(fd) == 0 || Fail(errno));
+    int code = lastError;
+    close(fd);
+    lastError = code;
+    return ok;
+}
+
+bool FolderEntries(const char* folder, std::vector<std::string>& names) {
+    DIR* directory = opendir(folder);
+    if (!directory) return Fail(errno);
+    while (dirent* entry = readdir(directory)) names.emplace_back(entry->d_name);
+    closedir(directory);
+    return true;
+}
+
+unsigned long ProcessNumber() { return static_cast<unsigned long>(getpid()); }
+
+void KeepRunningOnClosedOutput() { std::signal(SIGPIPE, SIG_IGN); }
+
+bool IsTakenByNonFile(const char* path) {
+    struct stat status;
+    return lstat(path, &status) == 0 && !S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode);
 }
 
 // Arguments arrive in UTF-8: each character up to U+00FF is the byte of

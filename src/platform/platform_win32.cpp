@@ -16,6 +16,8 @@
 #include <shellapi.h>
 
 #include <cwchar>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -77,6 +79,66 @@ HANDLE OpenDiskFile(const char* path, DWORD access) {
         return INVALID_HANDLE_VALUE;
     }
     return file;
+}
+
+// The fault plan of RAREDUZUVER_TEST_FAULT (see platform.h), read at the
+// first step. A pause is not offered here.
+struct FaultPlan {
+    bool read = false;
+    bool stop = false;
+    bool onward = false;
+    long at = 0;
+    long steps = 0;
+};
+FaultPlan faults;
+
+bool FaultAtStep() {
+    if (!faults.read) {
+        faults.read = true;
+        char plan[64] = {};
+        DWORD got = GetEnvironmentVariableA("RAREDUZUVER_TEST_FAULT", plan, sizeof plan);
+        if (got > 0 && got < sizeof plan) {
+            const char* number = nullptr;
+            if (std::strncmp(plan, "fail:", 5) == 0) number = plan + 5;
+            if (std::strncmp(plan, "stop:", 5) == 0) {
+                number = plan + 5;
+                faults.stop = true;
+            }
+            if (number) {
+                char* end = nullptr;
+                faults.at = std::strtol(number, &end, 10);
+                faults.onward = end && *end == '+';
+            }
+        }
+    }
+    ++faults.steps;
+    if (faults.at <= 0 || (faults.onward ? faults.steps < faults.at : faults.steps != faults.at)) return false;
+    if (faults.stop) TerminateProcess(GetCurrentProcess(), 9);
+    SetLastError(ERROR_DISK_FULL);
+    return !Fail();
+}
+
+void StateOf(const BY_HANDLE_FILE_INFORMATION& information, FileState& state) {
+    state.device = information.dwVolumeSerialNumber;
+    state.inode = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    state.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) |
+                                           information.nFileSizeLow);
+    state.modified = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(information.ftLastWriteTime.dwHighDateTime) << 32) |
+        information.ftLastWriteTime.dwLowDateTime);
+    state.links = information.nNumberOfLinks;
+    state.regular = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        if (FaultAtStep()) return false;
+        DWORD chunk = size - done > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size - done);
+        DWORD wrote = 0;
+        if (!WriteFile(file, data + done, chunk, &wrote, nullptr)) return Fail();
+        done += wrote;
+    }
+    return true;
 }
 
 }  // namespace
@@ -230,6 +292,193 @@ bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size
     if (!ok && utf8Names) DeleteFileW(WideName(temporary.c_str()).c_str());
     if (!ok && !utf8Names) DeleteFileA(temporary.c_str());
     return ok;
+}
+
+bool ReadFileWithState(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes, FileState& state) {
+    DWORD access = GENERIC_READ | (forUpdate ? GENERIC_WRITE : 0);
+    HANDLE file = OpenDiskFile(path, access);
+    if (file == INVALID_HANDLE_VALUE) return Fail();
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(file, &information)) {
+        Fail();
+        CloseHandle(file);
+        return false;
+    }
+    StateOf(information, state);
+    if (forUpdate && (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+        CloseHandle(file);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return Fail();
+    }
+    bytes.clear();
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+            ok = Fail();
+            break;
+        }
+        if (got == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+bool FileStateOf(const char* path, FileState& state) {
+    HANDLE file = CreateFileW(WideName(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return Fail();
+    BY_HANDLE_FILE_INFORMATION information;
+    bool ok = GetFileInformationByHandle(file, &information) || Fail();
+    CloseHandle(file);
+    if (ok) StateOf(information, state);
+    return ok;
+}
+
+// Links are not followed on Windows: the name is the file.
+bool ResolveLink(const char*, std::string&) { return false; }
+
+std::string FolderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of("\\/");
+    if (slash == std::string::npos) return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : ".";
+    return path.substr(0, slash + 1);
+}
+
+bool CanonicalFolder(const std::string& folder, std::string& canonical) {
+    wchar_t full[32768];
+    DWORD length = GetFullPathNameW(WideName(folder.c_str()).c_str(), 32768, full, nullptr);
+    if (length == 0 || length >= 32768) return Fail();
+    canonical = Utf8Of(full);
+    while (canonical.size() > 3 && (canonical.back() == '\\' || canonical.back() == '/')) canonical.pop_back();
+    return true;
+}
+
+// The folder is held by a lock file opened with no sharing, which the
+// system deletes when the handle closes, however the process ends.
+int WaitForFolder(const char* folder, int seconds, FolderLock& lock) {
+    std::string name = std::string(folder) + "\\.rareduzuver.lock";
+    ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
+    for (;;) {
+        HANDLE file = CreateFileW(WideName(name.c_str()).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            lock.handle = reinterpret_cast<std::intptr_t>(file);
+            return 1;
+        }
+        DWORD code = GetLastError();
+        if (code != ERROR_SHARING_VIOLATION && code != ERROR_ACCESS_DENIED) {
+            Fail();
+            return -1;
+        }
+        if (GetTickCount64() >= until) return 0;
+        Sleep(20);
+    }
+}
+
+void ReleaseFolder(FolderLock& lock) {
+    if (lock.handle != -1) CloseHandle(reinterpret_cast<HANDLE>(lock.handle));
+    lock.handle = -1;
+}
+
+// The new file's ACL and attributes come from the file it replaces, which
+// ReplaceFileW keeps; `like` serves POSIX.
+bool WriteTemporaryFile(const char* temporary, const std::uint8_t* data, std::size_t size, const char*,
+                        std::string& why) {
+    why = "a file beside it cannot be made";
+    if (FaultAtStep()) return false;
+    std::wstring name = WideName(temporary);
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return Fail();
+    why = "a file beside it cannot be written";
+    bool ok = WriteAll(file, data, size);
+    if (ok) {
+        why = "a file beside it cannot be flushed to the disk";
+        ok = !FaultAtStep() && (FlushFileBuffers(file) || Fail());
+    }
+    CloseHandle(file);
+    if (ok) ok = SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL) || Fail();
+    if (!ok) {
+        DWORD code = lastError;
+        DeleteFileW(name.c_str());
+        lastError = code;
+    }
+    return ok;
+}
+
+bool MarkFolder(const char* path, bool present) {
+    std::wstring name = WideName(path);
+    if (!present) return DeleteFileW(name.c_str()) || Fail();
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return Fail();
+    bool ok = FlushFileBuffers(file) || Fail();
+    CloseHandle(file);
+    return ok;
+}
+
+// Each prepared file was flushed as it was written.
+bool FlushPreparedFiles(const char*) { return true; }
+
+// Over an existing file ReplaceFileW keeps that file's ACL, attributes and
+// streams on the new one; otherwise a plain move.
+bool RenameOver(const char* from, const char* to) {
+    if (FaultAtStep()) return false;
+    std::wstring source = WideName(from), target = WideName(to);
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        return true;
+    }
+    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) || Fail();
+}
+
+bool RemoveFileStep(const char* path) {
+    if (FaultAtStep()) return false;
+    return DeleteFileW(WideName(path).c_str()) || Fail();
+}
+
+// A rename with MOVEFILE_WRITE_THROUGH is on the disk when it returns.
+void FlushFolder(const char*) {}
+
+std::string ReplacementRefusal(const char*) { return {}; }
+
+bool WriteIntoFile(const char* path, std::int64_t offset, const std::uint8_t* data, std::size_t size,
+                   std::int64_t length) {
+    if (FaultAtStep()) return false;
+    HANDLE file = CreateFileW(WideName(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return Fail();
+    LARGE_INTEGER at;
+    at.QuadPart = offset;
+    bool ok = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || Fail();
+    if (ok) ok = WriteAll(file, data, size);
+    if (ok && length >= 0) {
+        at.QuadPart = length;
+        ok = (SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file)) || Fail();
+    }
+    if (ok) ok = !FaultAtStep() && (FlushFileBuffers(file) || Fail());
+    CloseHandle(file);
+    return ok;
+}
+
+bool FolderEntries(const char* folder, std::vector<std::string>& names) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(WideName((std::string(folder) + "\\*").c_str()).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return Fail();
+    do {
+        names.push_back(Utf8Of(found.cFileName));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return true;
+}
+
+unsigned long ProcessNumber() { return GetCurrentProcessId(); }
+
+// A Windows process is not ended by a closed output.
+void KeepRunningOnClosedOutput() {}
+
+bool IsTakenByNonFile(const char* path) {
+    DWORD attributes = GetFileAttributesW(WideName(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // Arguments of a plain command line arrive in the ANSI code page, the

@@ -411,9 +411,8 @@ std::vector<Refusal> Refusals() {
          refused("a.txt: the tool reads SES, KEY, BAR and PAD files")},
         {"no file", {}, {"--set", "Last Used Port", "1"},
          "rareduzuver: --set PATH VALUE needs one or more files (see rareduzuver --help)\n"},
-        {"--set writes text only", sessions, {"--json", "--set", "Last Used Port", "1", "a.ses"},
-         "{\n  \"schema\": 1,\n  \"error\": \"rareduzuver: --json goes with one or two files, --check, --table or "
-         "--get (see rareduzuver --help)\\n\",\n  \"status\": 8\n}\n"},
+        {"--set writes text or JSON", sessions, {"--csv", "--set", "Last Used Port", "1", "a.ses"},
+         "rareduzuver: --csv goes with --check, --table or --get (see rareduzuver --help)\n"},
 
         {"a shift state not named", keyTables, {"--set", "F1:Meta", "Char a", "a.key", "b.key"},
          refused("F1:Meta: the shift state is Normal, Shift, Ctrl or Alt")},
@@ -543,26 +542,18 @@ TEST(SetRefusals, AFileHeldOpenIsRefusedWithTheSharingViolation) {
     EXPECT_EQ(FolderPicture(sandbox), folder);
 }
 
-// A write that fails after the checks (here the backup's name is taken by a
-// folder) stops at its file and tells which files were changed.
-TEST(SetRefusals, AFailedWriteStopsAndTellsWhatWasChanged) {
+// A backup name taken by a folder is found before any file is replaced:
+// every file stays as it was.
+TEST(SetRefusals, ABackupNameTakenByAFolderChangesNoFile) {
     Sandbox sandbox;
     Bytes profile = FullSessionProfile().Build();
     for (const char* name : {"a.ses", "b.ses", "c.ses"}) sandbox.Write(name, profile);
     sandbox.MakeFolder("b.ses.bak");
-    ToolRun run = sandbox.Run({"--set", "Last Used Port", "1", "a.ses", "b.ses", "c.ses"});
-    const std::string firstChange = "\nComparing SES files a.ses.bak : a.ses\n"
-                                    "\nGeneral Options ----------------------------------------\n\n"
-                                    "Last Used Port:                23 : 1\n"
-                                    "rareduzuver: writing b.ses.bak failed\nrc=";
-    EXPECT_EQ(run.status, 8);
-    ASSERT_EQ(run.out.substr(0, firstChange.size()), firstChange);
-    const std::string summary = "Changed: a.ses\nNot changed: b.ses, c.ses\n";
-    EXPECT_EQ(run.out.substr(run.out.size() - summary.size()), summary);
-    Bytes changed = Profile([](auto& p) { p.Set("Last Used Port", 1); });
-    EXPECT_EQ(ReadBack(sandbox, "a.ses"), changed);
-    EXPECT_EQ(ReadBack(sandbox, "b.ses"), profile);
-    EXPECT_EQ(ReadBack(sandbox, "c.ses"), profile);
+    std::string folder = FolderPicture(sandbox);
+    ExpectRun(sandbox.Run({"--set", "Last Used Port", "1", "a.ses", "b.ses", "c.ses"}),
+              "rareduzuver: b.ses: b.ses.bak is not a file, so the backup cannot take its name\n" + kNothingChanged,
+              8);
+    EXPECT_EQ(FolderPicture(sandbox), folder);
 }
 
 }  // namespace

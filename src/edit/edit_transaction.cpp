@@ -1,0 +1,380 @@
+// The steps of a change that loses nothing: hold the folders, prepare every
+// file beside its target, check that none changed, rename, roll back on
+// failure, keep or remove the old bytes.
+#include "edit/edit_transaction.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "output/json_writer.h"
+
+namespace {
+
+std::string BaseName(const std::string& path) {
+    std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Beside(const std::string& target, const char* role) {
+    std::string prefix = target.size() > BaseName(target).size() ? target.substr(0, target.size() - BaseName(target).size())
+                                                                    : std::string();
+    return prefix + "." + BaseName(target) + ".rdz-" + role + "-" + std::to_string(ProcessNumber());
+}
+
+// The file that marks a folder whose renames have begun.
+std::string CommitMark(const std::string& folder) {
+    return folder + (folder.back() == '/' || folder.back() == '\\' ? "" : "/") + ".rareduzuver.rdz-commit-" +
+           std::to_string(ProcessNumber());
+}
+
+// The process number at the end of a name the tool writes.
+std::string RunNumberOf(const std::string& name) { return name.substr(name.rfind('-') + 1); }
+
+// Whether `name` is a file that a run of the tool writes beside a target.
+bool IsLeftByARun(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') return false;
+    for (const char* role : {".rdz-new-", ".rdz-old-", ".rdz-commit-"}) {
+        std::size_t at = name.rfind(role);
+        if (at == std::string::npos || at == 0) continue;
+        std::size_t digits = at + std::strlen(role);
+        if (digits < name.size() &&
+            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(digits), name.end(),
+                        [](char c) { return c >= '0' && c <= '9'; })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Exists(const std::string& path) {
+    FileState state;
+    return FileStateOf(path.c_str(), state);
+}
+
+// The next free NAME.bak.~N~ of `backup`.
+std::string NumberedName(const std::string& backup) {
+    std::vector<std::string> names;
+    FolderEntries(FolderOf(backup).c_str(), names);
+    std::string stem = BaseName(backup) + ".~";
+    long highest = 0;
+    for (const std::string& name : names) {
+        if (name.size() <= stem.size() + 1 || name.compare(0, stem.size(), stem) != 0 || name.back() != '~') continue;
+        std::string number = name.substr(stem.size(), name.size() - stem.size() - 1);
+        if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        highest = std::max(highest, std::strtol(number.c_str(), nullptr, 10));
+    }
+    return backup + ".~" + std::to_string(highest + 1) + "~";
+}
+
+}  // namespace
+
+std::uint64_t BytesHash(const std::uint8_t* bytes, std::size_t size) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+std::string ChangedPath(const char* name) {
+    std::string target;
+    if (ResolveLink(name, target) && !target.empty()) return target;
+    return name;
+}
+
+Transaction::~Transaction() {
+    for (FolderLock& lock : locks_) ReleaseFolder(lock);
+}
+
+int Transaction::HoldFolders(const std::vector<std::string>& paths, const char* afterRefusal,
+                             std::vector<std::string>& removed) {
+    std::set<std::string> folders;
+    for (const std::string& path : paths) {
+        std::string canonical;
+        if (!CanonicalFolder(FolderOf(path), canonical)) {
+            int code = LastErrorCode();
+            return RefuseRun(run_, "Error opening file %s\nrc=%d msg=%s%s", path.c_str(), code, SystemErrorText(code),
+                             afterRefusal);
+        }
+        folders.insert(canonical);
+    }
+    for (const std::string& folder : folders) {
+        FolderLock lock;
+        int held = WaitForFolder(folder.c_str(), keep_.waitSeconds, lock);
+        if (held == 0) {
+            return RefuseRun(run_, "rareduzuver: %s: another run of the tool is changing files in this folder "
+                                   "(waited %d seconds; --wait SECONDS waits longer)\n%s",
+                             folder.c_str(), keep_.waitSeconds, afterRefusal);
+        }
+        if (held < 0) {
+            int code = LastErrorCode();
+            return RefuseRun(run_, "rareduzuver: %s: the folder cannot be held against other runs\nrc=%d msg=%s%s",
+                             folder.c_str(), code, SystemErrorText(code), afterRefusal);
+        }
+        locks_.push_back(lock);
+        // No live run writes here now: what a run left is left for good.
+        std::vector<std::string> names;
+        FolderEntries(folder.c_str(), names);
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) {
+            if (!IsLeftByARun(name)) continue;
+            std::string path = folder + (folder.back() == '/' ? "" : "/") + name;
+            if (name.find(".rdz-commit-") != std::string::npos) continue;
+            // Old bytes of a run killed after its renames began, that differ
+            // from their file's, may be the only copy of its earlier state:
+            // they are kept as a numbered backup.
+            std::size_t role = name.rfind(".rdz-old-");
+            bool committing = role != std::string::npos &&
+                              std::find(names.begin(), names.end(), ".rareduzuver.rdz-commit-" + RunNumberOf(name)) !=
+                                  names.end();
+            std::string file = !committing ? std::string()
+                                           : path.substr(0, path.size() - name.size()) + name.substr(1, role - 1);
+            std::vector<std::uint8_t> old, now;
+            if (!file.empty() && ReadEntireFile(path.c_str(), false, old) &&
+                !(ReadEntireFile(file.c_str(), false, now) && now == old)) {
+                std::string kept = NumberedName(file + ".bak");
+                if (RenameOver(path.c_str(), kept.c_str())) {
+                    removed.push_back("Kept " + path + ", left behind by a run that ended early, as " + kept + ".");
+                }
+                continue;
+            }
+            if (RemoveFileStep(path.c_str())) {
+                removed.push_back("Removed " + path + ", left behind by a run that ended early.");
+            }
+        }
+        for (const std::string& name : names) {
+            if (IsLeftByARun(name) && name.find(".rdz-commit-") != std::string::npos) {
+                MarkFolder((folder + (folder.back() == '/' ? "" : "/") + name).c_str(), false);
+            }
+        }
+    }
+    return kStatusOk;
+}
+
+bool Transaction::Prepare(PlannedFile& file, const std::uint8_t* oldBytes, std::size_t oldSize,
+                          const std::uint8_t* newBytes, std::size_t newSize, std::string& why, int& code) {
+    code = 0;
+    if (!file.backup.empty() && IsTakenByNonFile(file.backup.c_str())) {
+        why = file.backup + " is not a file, so the backup cannot take its name";
+        return false;
+    }
+    if (std::string refused = ReplacementRefusal(file.target.c_str()); !refused.empty()) {
+        why = refused;
+        return false;
+    }
+    file.inPlace = keep_.inPlace;
+    if (file.state.links > 1 && !file.inPlace) {
+        why = "the file has " + std::to_string(file.state.links) +
+              " names (hard links), which a new file would part (--in-place writes into the file itself)";
+        return false;
+    }
+    file.replacedBackup = !file.backup.empty() && Exists(file.backup);
+    if (file.replacedBackup && keep_.numbered) file.numberedBackup = NumberedName(file.backup);
+    file.oldTemp = Beside(file.target, "old");
+    file.newTemp = Beside(file.target, "new");
+    if (!WriteTemporaryFile(file.oldTemp.c_str(), oldBytes, oldSize, file.target.c_str(), why)) {
+        code = LastErrorCode();
+        return false;
+    }
+    if (!WriteTemporaryFile(file.newTemp.c_str(), newBytes, newSize, file.inPlace ? nullptr : file.target.c_str(),
+                            why)) {
+        code = LastErrorCode();
+        RemoveFileStep(file.oldTemp.c_str());
+        return false;
+    }
+    if (file.inPlace) {
+        std::size_t from = 0, to = newSize;
+        while (from < newSize && from < oldSize && oldBytes[from] == newBytes[from]) ++from;
+        while (to > from && to <= oldSize && oldBytes[to - 1] == newBytes[to - 1]) --to;
+        file.changedFrom = static_cast<std::int64_t>(from);
+        file.changedTo = static_cast<std::int64_t>(to);
+    }
+    file.fate = FileFate::Prepared;
+    return true;
+}
+
+void Transaction::Discard(std::vector<PlannedFile>& files) {
+    for (PlannedFile& file : files) {
+        if (file.fate != FileFate::Prepared) continue;
+        RemoveFileStep(file.newTemp.c_str());
+        RemoveFileStep(file.oldTemp.c_str());
+        file.fate = FileFate::Unchanged;
+    }
+}
+
+bool Transaction::Verify(const PlannedFile& file, std::string& why) {
+    FileState now;
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileWithState(file.target.c_str(), false, bytes, now)) {
+        why = "it is gone or cannot be read since this run read it";
+        return false;
+    }
+    if (now.device != file.state.device || now.inode != file.state.inode || now.size != file.state.size ||
+        now.modified != file.state.modified || BytesHash(bytes.data(), bytes.size()) != file.hash) {
+        why = "another program changed it since this run read it; it is left as that program wrote it";
+        return false;
+    }
+    return true;
+}
+
+bool Transaction::Put(PlannedFile& file) {
+    if (!file.inPlace) return RenameOver(file.newTemp.c_str(), file.target.c_str());
+    std::vector<std::uint8_t> bytes;
+    if (!ReadEntireFile(file.newTemp.c_str(), false, bytes)) return false;
+    auto from = static_cast<std::size_t>(file.changedFrom);
+    auto to = std::min(static_cast<std::size_t>(file.changedTo), bytes.size());
+    if (to <= from) return true;
+    return WriteIntoFile(file.target.c_str(), file.changedFrom, bytes.data() + from, to - from);
+}
+
+bool Transaction::Undo(PlannedFile& file) {
+    if (!file.inPlace) return RenameOver(file.oldTemp.c_str(), file.target.c_str());
+    std::vector<std::uint8_t> bytes;
+    if (!ReadEntireFile(file.oldTemp.c_str(), false, bytes)) return false;
+    // A file the change made longer is cut back to its old length.
+    return WriteIntoFile(file.target.c_str(), 0, bytes.data(), bytes.size(), static_cast<std::int64_t>(bytes.size()));
+}
+
+int Transaction::Commit(std::vector<PlannedFile>& files) {
+    std::set<std::string> prepared;
+    for (const PlannedFile& file : files) {
+        if (file.fate == FileFate::Prepared) prepared.insert(FolderOf(file.target));
+    }
+    for (const std::string& folder : prepared) {
+        if (!FlushPreparedFiles(folder.c_str())) {
+            int code = LastErrorCode();
+            Discard(files);
+            return RefuseRun(run_, "rareduzuver: %s: the files prepared here cannot be flushed to the disk\n"
+                                   "rc=%d msg=%sNo file was changed.\n",
+                             folder.c_str(), code, SystemErrorText(code));
+        }
+    }
+    for (PlannedFile& file : files) {
+        std::string why;
+        if (file.fate == FileFate::Prepared && !Verify(file, why)) {
+            Discard(files);
+            return RefuseRun(run_, "rareduzuver: %s: %s\nNo file was changed.\n", file.shown.c_str(), why.c_str());
+        }
+    }
+    // A run killed from here on may leave old bytes found nowhere else: the
+    // mark tells the next run to keep them.
+    for (const std::string& folder : prepared) {
+        if (!MarkFolder(CommitMark(folder).c_str(), true)) {
+            int code = LastErrorCode();
+            Discard(files);
+            return RefuseRun(run_, "rareduzuver: %s: a file cannot be made here\nrc=%d msg=%sNo file was changed.\n",
+                             folder.c_str(), code, SystemErrorText(code));
+        }
+        marked_.push_back(CommitMark(folder));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        PlannedFile& file = files[i];
+        if (file.fate != FileFate::Prepared) continue;
+        if (Put(file)) {
+            file.fate = FileFate::Changed;
+            continue;
+        }
+        int code = LastErrorCode();
+        // Every file already changed takes back its old bytes.
+        for (std::size_t j = i; j-- > 0;) {
+            if (files[j].fate != FileFate::Changed) continue;
+            files[j].fate = Undo(files[j]) ? FileFate::RolledBack : FileFate::LeftChanged;
+            if (files[j].fate == FileFate::RolledBack && !files[j].inPlace) files[j].oldTemp.clear();
+        }
+        for (PlannedFile& other : files) {
+            if (other.fate == FileFate::RolledBack || other.fate == FileFate::Prepared) {
+                if (!other.oldTemp.empty()) RemoveFileStep(other.oldTemp.c_str());
+                RemoveFileStep(other.newTemp.c_str());
+            }
+        }
+        // Files left changed keep their old bytes beside them, and the mark
+        // that tells the next run so.
+        bool leftChanged = false;
+        for (const PlannedFile& other : files) leftChanged |= other.fate == FileFate::LeftChanged;
+        if (!leftChanged) RemoveMarks();
+        return Report(files, file.shown, code);
+    }
+    std::set<std::string> folders;
+    for (const PlannedFile& file : files) {
+        if (file.fate == FileFate::Changed) folders.insert(FolderOf(file.target));
+    }
+    for (const std::string& folder : folders) FlushFolder(folder.c_str());
+    return kStatusOk;
+}
+
+void Transaction::Finish(std::vector<PlannedFile>& files) {
+    for (PlannedFile& file : files) {
+        if (file.fate != FileFate::Changed) continue;
+        if (file.inPlace) RemoveFileStep(file.newTemp.c_str());
+        if (file.backup.empty()) {
+            RemoveFileStep(file.oldTemp.c_str());
+            continue;
+        }
+        if (!file.numberedBackup.empty() && Exists(file.backup)) {
+            RenameOver(file.backup.c_str(), file.numberedBackup.c_str());
+        }
+        if (!RenameOver(file.oldTemp.c_str(), file.backup.c_str())) {
+            int code = LastErrorCode();
+            std::fprintf(run_.out, "rareduzuver: %s: changed, but its old bytes could not become %s; they are in %s\n"
+                                   "rc=%d msg=%s",
+                         file.shown.c_str(), file.backup.c_str(), file.oldTemp.c_str(), code, SystemErrorText(code));
+        }
+    }
+    std::set<std::string> folders;
+    for (const PlannedFile& file : files) {
+        if (file.fate == FileFate::Changed) folders.insert(FolderOf(file.target));
+    }
+    for (const std::string& folder : folders) FlushFolder(folder.c_str());
+    RemoveMarks();
+}
+
+void Transaction::RemoveMarks() {
+    for (const std::string& mark : marked_) MarkFolder(mark.c_str(), false);
+    marked_.clear();
+}
+
+int Transaction::Report(const std::vector<PlannedFile>& files, const std::string& failure, int code) {
+    std::string changed, unchanged;
+    for (const PlannedFile& file : files) {
+        std::string& list = file.fate == FileFate::LeftChanged ? changed : unchanged;
+        list += list.empty() ? "" : ", ";
+        list += file.shown;
+        if (file.fate == FileFate::LeftChanged) list += " (its old bytes are in " + file.oldTemp + ")";
+    }
+    int status = changed.empty() ? kStatusError : kStatusPartial;
+    if (run_.options.format != OutputFormat::Json) {
+        std::fprintf(run_.out, "rareduzuver: replacing %s failed\nrc=%d msg=%sChanged: %s\nNot changed: %s\n",
+                     failure.c_str(), code, SystemErrorText(code), changed.empty() ? "none" : changed.c_str(),
+                     unchanged.c_str());
+        return status;
+    }
+    // As JSON: the error, each file's result, and the run's own status.
+    std::string error = "rareduzuver: replacing " + failure + " failed\nrc=" + std::to_string(code) + " msg=" +
+                        SystemErrorText(code);
+    JsonWriter json(run_.out);
+    json.BeginObject();
+    json.Key("schema");
+    json.Number(1);
+    json.Key("error");
+    json.Text(error.c_str());
+    json.Key("files");
+    json.BeginArray();
+    for (const PlannedFile& file : files) {
+        json.BeginObject();
+        json.Key("file");
+        json.Text(file.shown.c_str());
+        json.Key("result");
+        json.Text(file.fate == FileFate::LeftChanged ? "changed" : "not changed");
+        if (file.fate == FileFate::LeftChanged) {
+            json.Key("oldBytes");
+            json.Text(file.oldTemp.c_str());
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("status");
+    json.Number(status);
+    json.EndObject();
+    json.Finish();
+    return status;
+}

@@ -1,0 +1,104 @@
+// A change of many files that loses nothing: every file's new bytes and a
+// copy of its old ones are written beside it and flushed before the first
+// rename; the folders are held against other runs of the tool; a file
+// another program changed since it was read is never replaced; a failure
+// anywhere leaves every file, and every earlier backup, as it was.
+//
+// The files the tool writes beside a target are named
+//   .NAME.rdz-new-PID  (the new bytes)   .NAME.rdz-old-PID  (the old bytes)
+// with, while the renames last, a mark .rareduzuver.rdz-commit-PID in each
+// folder. They exist only while a run holds their folder; a run that finds
+// such files in a folder it holds removes them as left by a run that ended
+// early, but for old bytes that a run left after its renames began and that
+// differ from their file's: those become NAME.bak.~N~.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/run_state.h"
+#include "platform/platform.h"
+
+// How a transaction keeps the old bytes.
+struct KeepOptions {
+    int waitSeconds = 10;   // how long to wait for a folder another run holds
+    bool backup = true;     // the old bytes become NAME.bak
+    bool numbered = false;  // an earlier NAME.bak becomes NAME.bak.~N~ first
+    bool inPlace = false;   // the new bytes are written into the file itself
+};
+
+// What became of one file.
+enum class FileFate : std::uint8_t { Unchanged, Prepared, Changed, RolledBack, LeftChanged };
+
+struct PlannedFile {
+    std::string shown;    // the name as given
+    std::string target;   // the file that changes (a link's target)
+    std::string backup;   // where its old bytes stay; empty: nowhere
+    std::string newTemp;  // the prepared new bytes
+    std::string oldTemp;  // the prepared copy of the old bytes
+    FileState state;      // the file as read
+    std::uint64_t hash = 0;
+    std::int64_t changedFrom = 0;  // in place: the bytes written
+    std::int64_t changedTo = 0;
+    bool inPlace = false;
+    bool replacedBackup = false;  // an earlier NAME.bak was replaced
+    std::string numberedBackup;   // where the earlier NAME.bak went
+    FileFate fate = FileFate::Unchanged;
+};
+
+// The hash a transaction compares a file's bytes by (FNV-1a, 64 bits).
+std::uint64_t BytesHash(const std::uint8_t* bytes, std::size_t size);
+
+// The file a name changes: the target of a symbolic link, or the name.
+std::string ChangedPath(const char* name);
+
+class Transaction {
+public:
+    Transaction(const RunState& run, const KeepOptions& keep) : run_(run), keep_(keep) {}
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // Holds the folders of `paths`, in sorted order, and removes what runs
+    // that ended early left in them, but for old bytes found nowhere else,
+    // which become NAME.bak.~N~ (`removed` says what was done, a sentence
+    // per file). Returns
+    // kStatusOk, or kStatusError after the refusal and `afterRefusal`.
+    int HoldFolders(const std::vector<std::string>& paths, const char* afterRefusal, std::vector<std::string>& removed);
+
+    // Writes the file's new bytes and a copy of its old ones beside it,
+    // each flushed and closed. Returns false with `why` set (the system's
+    // code in LastErrorCode(), or 0 when the tool itself refuses).
+    bool Prepare(PlannedFile& file, const std::uint8_t* oldBytes, std::size_t oldSize, const std::uint8_t* newBytes,
+                 std::size_t newSize, std::string& why, int& code);
+
+    // Checks that no prepared file changed since it was read, then puts
+    // every new file in its place, rolling back all of them when one fails.
+    // The old bytes stay in each file's oldTemp until Finish. Returns kStatusOk; or, after the
+    // report, kStatusError (nothing changed) or kStatusPartial (a rollback
+    // failed: some files changed).
+    int Commit(std::vector<PlannedFile>& files);
+
+    // Keeps the old bytes of each changed file as its backup (an earlier
+    // backup numbered first when asked), or removes them.
+    void Finish(std::vector<PlannedFile>& files);
+
+    // Removes every prepared file that is still there (nothing committed).
+    void Discard(std::vector<PlannedFile>& files);
+
+private:
+    bool Verify(const PlannedFile& file, std::string& why);
+    bool Put(PlannedFile& file);
+    bool Undo(PlannedFile& file);
+    int Report(const std::vector<PlannedFile>& files, const std::string& failure, int code);
+    void RemoveMarks();
+
+    const RunState& run_;
+    KeepOptions keep_;
+    std::vector<FolderLock> locks_;
+    std::vector<std::string> marked_;  // the folders' marks of renames begun
+};
+
+// The exit status after a failed rollback: some files changed, some not.
+inline constexpr int kStatusPartial = 9;
