@@ -258,8 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{{"a toolbar"}, {"--to", "c3270", "t.bar"},
                     "rareduzuver: --to converts key tables (.key) and session profiles (.ses), not t.bar\n"},
         RefusalCase{{"with json"}, {"--json", "--to", "c3270", "t.key"},
-                    "{\n  \"schema\": 1,\n  \"error\": \"rareduzuver: --json goes with one or two files, --check, --table or "
-                    "--get (see rareduzuver --help)\\n\",\n  \"status\": 8\n}\n"},
+                    "{\n  \"schema\": 1,\n  \"error\": \"rareduzuver: --json goes with one or two files, --check, --table, "
+                    "--get or --set (see rareduzuver --help)\\n\",\n  \"status\": 8\n}\n"},
         RefusalCase{{"unknown key table version"}, {"--to", "c3270", "old.key"},
                     "Error, Keyfile version not known for old.key\n"}),
     CaseName());

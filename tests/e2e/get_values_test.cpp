@@ -95,7 +95,7 @@ TEST(GetValues, RefusalsPrintOnlyTheirMessage) {
         {"--get with --set", {"--get", "Alarm", "--set", "Alarm", "No", "office.ses"},
          "rareduzuver: --get and --set do not go together (see rareduzuver --help)\n"},
         {"--dry-run without --set", {"--dry-run", "--get", "Alarm", "office.ses"},
-         "rareduzuver: --dry-run goes with --set (see rareduzuver --help)\n"},
+         "rareduzuver: --dry-run goes with --set or --restore (see rareduzuver --help)\n"},
         {"as JSON", {"--json", "--get", "Alarm", "damaged.ses"},
          "{\n  \"schema\": 1,\n  \"error\": \"rareduzuver: damaged.ses: Error, Session file version not known\\n\",\n"
          "  \"status\": 8\n}\n"},

@@ -25,7 +25,7 @@ std::string GoesWith(const std::string& option, const std::string& modes) {
 std::string NotTogether(const std::string& first, const std::string& second) {
     return "rareduzuver: " + first + " and " + second + " do not go together (see rareduzuver --help)\n";
 }
-const std::string kJsonModes = "one or two files, --check, --table or --get";
+const std::string kJsonModes = "one or two files, --check, --table, --get or --set";
 const std::string kCsvModes = "--check, --table or --get";
 const std::string kHtmlModes = "one or two files or --table";
 
@@ -83,6 +83,9 @@ TEST(OptionCombinations, EachWorksOrIsRefusedWithOneLine) {
         {"get as CSV", {"--get", "Last Used Host Name", "--csv", "a.ses", "b.ses"}, 0, "b.ses,mvs2\r\n"},
         {"get as JSON", {"--json", "--get", "Last Used Host Name", "b.ses"}, 0, "\"value\": \"mvs2\""},
         {"set, dry run", {"--set", "Last Used Host Name", "mvs3", "--dry-run", "a.ses"}, 0, "mvs3"},
+        {"set as JSON, dry run", {"--set", "Alarm", "No", "--json", "--dry-run", "a.ses"}, 0, "\"kind\": \"set\""},
+        {"keymap", {"--to", "c3270", "--code-page", "ibm437", "--zero-cells", "ignore", "a.key"}, 0, "<Key>"},
+        {"keymap into a file", {"--to", "c3270", "--output", "a.c3270km", "a.key"}, 0, ""},
         {"help beside anything", {"--csv", "--html", "--help"}, 0, "Options, before the file names"},
     };
     const Combination refused[] = {
@@ -92,9 +95,13 @@ TEST(OptionCombinations, EachWorksOrIsRefusedWithOneLine) {
         {"get and set", {"--get", "Alarm", "--set", "Alarm", "No", "a.ses"}, 8, NotTogether("--get", "--set")},
         {"CSV of a listing", {"--csv", "a.ses"}, 8, GoesWith("--csv", kCsvModes)},
         {"CSV of a change", {"--csv", "--set", "Alarm", "No", "a.ses"}, 8, GoesWith("--csv", kCsvModes)},
-        {"JSON of a change", {"--set", "Alarm", "No", "--json", "a.ses"}, 8,
+        {"JSON of a keymap", {"--to", "c3270", "--json", "a.key"}, 8,
          "{\n  \"schema\": 1,\n  \"error\": \"rareduzuver: --json goes with " + kJsonModes +
              " (see rareduzuver --help)\\n\",\n  \"status\": 8\n}\n"},
+        {"code page of a listing", {"--code-page", "ibm437", "a.key"}, 8, GoesWith("--code-page", "--to")},
+        {"keymap and change", {"--to", "c3270", "--set", "Alarm", "No", "a.key"}, 8, NotTogether("--set", "--to")},
+        {"in place of a restore", {"--in-place", "--restore", "a.ses"}, 8, GoesWith("--in-place", "--set")},
+        {"wait of a table", {"--wait", "3", "--table", "a.ses", "b.ses"}, 8, GoesWith("--wait", "--set or --restore")},
         {"page of a check", {"--check", "--html", "a.ses"}, 8, GoesWith("--html", kHtmlModes)},
         {"page of values", {"--get", "Alarm", "--html", "a.ses"}, 8, GoesWith("--html", kHtmlModes)},
         {"differences without a table", {"--diff", "a.ses", "b.ses"}, 8, GoesWith("--diff", "--table")},
@@ -102,7 +109,7 @@ TEST(OptionCombinations, EachWorksOrIsRefusedWithOneLine) {
          GoesWith("--textconv", "one or two files")},
         {"exit code of values", {"--exit-code", "--get", "Alarm", "a.ses"}, 8,
          GoesWith("--exit-code", "one or two files, --check or --table")},
-        {"dry run of a check", {"--dry-run", "--check", "a.ses"}, 8, GoesWith("--dry-run", "--set")},
+        {"dry run of a check", {"--dry-run", "--check", "a.ses"}, 8, GoesWith("--dry-run", "--set or --restore")},
         {"no backup of a listing", {"--no-backup", "a.ses"}, 8, GoesWith("--no-backup", "--set")},
     };
     for (const Combination& c : works) {

@@ -299,7 +299,7 @@ TEST(SetFiles, APipeOrADeviceIsRefusedAndNothingWaitsForIt) {
     for (const char* name : {"pipe.ses", "zero.ses"}) {
         SCOPED_TRACE(name);
         ExpectRun(sandbox.Run({"--set", "Last Used Port", "1", "a.ses", name}),
-                  std::string("Error opening file ") + name + "\nrc=22 msg=" + std::strerror(EINVAL) + "\n" +
+                  std::string("Error opening file ") + name + "\nrc=" + std::to_string(ENOTSUP) + " msg=" + std::strerror(ENOTSUP) + "\n" +
                       kNothingChanged,
                   8);
         EXPECT_EQ(ReadBack(sandbox, "a.ses"), Profile(23));
@@ -651,13 +651,13 @@ TEST(SetOptions, TheOptionsOfAChangeAreRefusedWithoutOne) {
     Sandbox sandbox;
     sandbox.Write("a.ses", Profile(23));
     std::string folder = FolderPicture(sandbox);
-    const std::string keepOptions = "rareduzuver: --no-backup, --numbered-backups and --in-place go with --set (see "
-                                    "rareduzuver --help)\n";
+    const std::string inPlace = "rareduzuver: --in-place goes with --set (see rareduzuver --help)\n";
+    const std::string numbered = "rareduzuver: --numbered-backups goes with --set (see rareduzuver --help)\n";
     const std::string seconds = "rareduzuver: --wait takes a whole number of seconds from 0 to 86400\n";
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--in-place", "a.ses"}, keepOptions},
-        {{"--numbered-backups", "--get", "Brightness", "a.ses"}, keepOptions},
-        {{"--in-place", "--restore", "a.ses"}, keepOptions},
+        {{"--in-place", "a.ses"}, inPlace},
+        {{"--numbered-backups", "--get", "Brightness", "a.ses"}, numbered},
+        {{"--in-place", "--restore", "a.ses"}, inPlace},
         {{"--wait", "-1", "--set", "Brightness", "1", "a.ses"}, seconds},
         {{"--wait", "86401", "--set", "Brightness", "1", "a.ses"}, seconds},
         {{"--wait", "", "--set", "Brightness", "1", "a.ses"}, seconds},
