@@ -37,7 +37,9 @@ static_assert(kToolbarRowsPerButton == 2 + 4 && kKeypadRowsPerButton == 3 + 4);
 // One file's cell of one row. A setting is its shown text; a button's
 // position or width its number; a binding the binding itself. Kept in the
 // table's CellPool, its texts are the pool's own copies, so that the
-// file's image can go; `shown` is the cell as one line (ShownText).
+// file's image can go; `shown` is the cell as one line (ShownText), and
+// `visible` that line as the text outputs show it (control bytes as
+// visible escapes), both made once per distinct cell.
 struct TableCell {
     enum class Form : std::uint8_t { Absent, Text, Number, Binding, Separator };
     Form form = Form::Absent;
@@ -45,6 +47,7 @@ struct TableCell {
     TextView text = {"", 0};
     Binding binding = {};
     TextView shown = {"", 0};
+    TextView visible = {"", 0};
 };
 
 // The distinct cells of a table, each once. Number 0 is the absent cell.

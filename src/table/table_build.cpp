@@ -4,6 +4,7 @@
 
 #include "app/entry.h"
 #include "keys/key_table_file.h"
+#include "output/visible_text.h"
 #include "panels/panel_file.h"
 #include "session/session_model.h"
 #include "table/table.h"
@@ -255,6 +256,8 @@ std::uint32_t CellPool::Add(const TableCell& cell, std::uint32_t near) {
     }
     const TextView shown = ShownText(kept, scratch_);
     kept.shown = shown.data == kept.text.data ? shown : Keep(shown.data, static_cast<std::size_t>(shown.length));
+    const TextView visible = VisibleView(kept.shown, scratch_);
+    kept.visible = visible.data == kept.shown.data ? visible : Keep(visible.data, static_cast<std::size_t>(visible.length));
     const auto number = static_cast<std::uint32_t>(cells_.size());
     cells_.push_back(kept);
     keys_.emplace_back(Keep(key_.data(), key_.size()).data, key_.size());

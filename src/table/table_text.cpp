@@ -49,13 +49,10 @@ void FormatRowName(FileKind kind, int row, char (&text)[64]) {
     }
 }
 
-// The shown cell in its visible form, and the files' names.
+// The files' names in their visible form.
 struct Scratch {
-    std::string visible;
     std::vector<std::string> names;
 };
-
-TextView VisibleCell(const TableCell& cell, Scratch& scratch) { return VisibleView(cell.shown, scratch.visible); }
 
 // A session row's section header, above the first row of each section.
 // Returns whether it printed one.
@@ -94,7 +91,7 @@ void PrintSideBySide(const RunState& run, const Table& table, const std::vector<
         FormatRowName(table.kind->kind, row, name);
         std::fprintf(run.out, "%-*s", text.nameColumns, name);
         for (int file = 0; file <= last; ++file) {
-            TextView cell = VisibleCell(table.Cell(file, row), scratch);
+            TextView cell = table.Cell(file, row).visible;
             int padding = file == last ? 0 : widths[static_cast<std::size_t>(file)] - cell.length;
             std::fprintf(run.out, "%*s%.*s%*s", kGap, "", cell.length, cell.data, padding, "");
         }
@@ -127,7 +124,7 @@ void PrintBlocks(const RunState& run, const Table& table, const std::vector<int>
         std::fprintf(run.out, "%s\n", name);
         std::size_t start = 0;
         for (int file = 0; file < table.FileCount(); ++file) {
-            TextView cell = VisibleCell(table.Cell(file, row), scratch);
+            TextView cell = table.Cell(file, row).visible;
             std::size_t end = ends[static_cast<std::size_t>(file)];
             // An absent cell leaves no blanks behind the name.
             std::size_t stop = cell.length ? end : nameEnds[static_cast<std::size_t>(file)];
@@ -159,7 +156,7 @@ void PrintTableText(const RunState& run, const Table& table, const std::vector<i
     for (int file = 0; file < table.FileCount(); ++file) {
         int width = static_cast<int>(std::strlen(scratch.names[static_cast<std::size_t>(file)].c_str()));
         for (int row : rows) {
-            int length = VisibleCell(table.Cell(file, row), scratch).length;
+            int length = table.Cell(file, row).visible.length;
             if (length > width) width = length;
         }
         widths[static_cast<std::size_t>(file)] = width;
