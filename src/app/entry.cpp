@@ -10,6 +10,7 @@
 #include "check/check_report.h"
 #include "convert/convert.h"
 #include "edit/edit_runs.h"
+#include "edit/edit_transaction.h"
 #include "platform/platform.h"
 
 namespace {
@@ -177,51 +178,38 @@ int RunAskedMode(RunState& run, const CommandLine& line) {
     return RunReport(run, line.names[0], line.nameCount == 2 ? line.names[1] : "", true);
 }
 
-// Copies the whole of `from`, from its start, to `to`; false on a failed read.
-bool CopyStream(std::FILE* from, std::vector<std::uint8_t>* bytes, std::FILE* to) {
+// Copies the whole of `from`, from its start, to `to`.
+void CopyStream(std::FILE* from, std::FILE* to) {
     std::rewind(from);
     char buffer[1 << 16];
-    for (;;) {
-        std::size_t got = std::fread(buffer, 1, sizeof buffer, from);
-        if (got == 0) break;
-        if (bytes) bytes->insert(bytes->end(), buffer, buffer + got);
-        if (to) std::fwrite(buffer, 1, got, to);
-    }
-    return !std::ferror(from);
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, from)) > 0;) std::fwrite(buffer, 1, got, to);
 }
 
-// --output FILE: the run writes into a new file beside FILE (opened as text,
-// so that lines end as the system's own); a run that succeeds (status 0 or
-// 1) then replaces FILE with it in one step. A refused run leaves FILE as
-// it was and shows its refusal on the standard output; so does an output
-// that cannot be written, with status 8.
+// --output FILE: the run writes into a new file beside FILE, named as the
+// new bytes of a change are (a run that ends early leaves nothing that the
+// next change in that folder does not remove); a run that succeeds (status
+// 0 or 1) then flushes it and renames it over FILE in one step. A refused
+// run leaves FILE as it was and shows its refusal on the standard output;
+// so does an output that cannot be written, with status 8.
 int RunIntoFile(RunState& run, const CommandLine& line) {
     const char* target = line.options.output;
+    const std::string temporary = NewBytesBeside(ChangedPath(target));
+    std::FILE* file = CreateOutputFile(temporary.c_str());
+    if (!file) {
+        int code = LastErrorCode();
+        return RefuseRun(run, "rareduzuver: %s cannot be written (nothing changed)\nrc=%d msg=%s", target, code,
+                         SystemErrorText(code));
+    }
     std::FILE* screen = run.out;
-    const std::string partial = std::string(target) + ".partial";
-    std::FILE* file = std::fopen(partial.c_str(), "w+");
-    if (!file) return RefuseRun(run, "rareduzuver: %s cannot be written (nothing changed)\n", target);
     run.out = file;
     int status = RunAskedMode(run, line);
-    bool written = std::fflush(file) == 0 && !std::ferror(file);
     run.out = screen;
     if (status == kStatusError) {
-        CopyStream(file, nullptr, screen);
-        std::fclose(file);
-        std::remove(partial.c_str());
+        CopyStream(file, screen);
+        DiscardOutputFile(file, temporary.c_str());
         return status;
     }
-    std::fclose(file);
-    // Read back as bytes: what the text stream wrote, line ends and all.
-    std::vector<std::uint8_t> bytes;
-    if (written) {
-        file = std::fopen(partial.c_str(), "rb");
-        written = file && CopyStream(file, &bytes, nullptr);
-        if (file) std::fclose(file);
-    }
-    std::remove(partial.c_str());
-    if (!written) return RefuseRun(run, "rareduzuver: %s cannot be written (nothing changed)\n", target);
-    if (!ReplaceFileAtomically(target, bytes.data(), bytes.size(), target)) {
+    if (!CommitOutputFile(file, temporary.c_str(), ChangedPath(target).c_str())) {
         int code = LastErrorCode();
         return RefuseRun(run, "rareduzuver: writing %s failed (nothing changed)\nrc=%d msg=%s", target, code,
                          SystemErrorText(code));

@@ -76,6 +76,8 @@ std::uint64_t BytesHash(const std::uint8_t* bytes, std::size_t size) {
     return hash;
 }
 
+std::string NewBytesBeside(const std::string& target) { return Beside(target, "new"); }
+
 std::string ChangedPath(const char* name) {
     std::string target;
     if (ResolveLink(name, target) && !target.empty()) return target;

@@ -53,6 +53,10 @@ std::uint64_t BytesHash(const std::uint8_t* bytes, std::size_t size);
 // The file a name changes: the target of a symbolic link, or the name.
 std::string ChangedPath(const char* name);
 
+// The name of new bytes prepared beside `target` (.NAME.rdz-new-PID), which
+// a later run holding the folder removes if this one ends early.
+std::string NewBytesBeside(const std::string& target);
+
 class Transaction {
 public:
     Transaction(const RunState& run, const KeepOptions& keep) : run_(run), keep_(keep) {}

@@ -191,3 +191,16 @@ struct FolderEntry {
 // In no particular order. Returns false with LastErrorCode() set when the
 // folder cannot be read.
 bool ListFolder(const char* folder, std::vector<FolderEntry>& entries);
+
+// --- An output written into a file (--output FILE) -------------------------
+//
+// The output goes into a new file beside FILE, opened for writing and
+// reading in text mode (lines end as on the screen), that no other name
+// shares; CommitOutputFile then flushes it to the disk and renames it over
+// FILE in one step (FILE keeps its mode, and on Windows its attributes and
+// ACL). Returns nullptr or false with LastErrorCode() set; a failed commit
+// removes the new file.
+std::FILE* CreateOutputFile(const char* temporary);
+bool CommitOutputFile(std::FILE* stream, const char* temporary, const char* target);
+// Closes and removes an output file that is not to be kept.
+void DiscardOutputFile(std::FILE* stream, const char* temporary);

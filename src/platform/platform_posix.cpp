@@ -563,3 +563,42 @@ bool ListFolder(const char* folder, std::vector<FolderEntry>& entries) {
     closedir(listing);
     return true;
 }
+
+std::FILE* CreateOutputFile(const char* temporary) {
+    int fd = open(temporary, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        Fail(errno);
+        return nullptr;
+    }
+    std::FILE* stream = fdopen(fd, "w+");
+    if (!stream) {
+        Fail(errno);
+        close(fd);
+        unlink(temporary);
+    }
+    return stream;
+}
+
+bool CommitOutputFile(std::FILE* stream, const char* temporary, const char* target) {
+    int code = 0;
+    if (std::fflush(stream) != 0 || std::ferror(stream)) code = errno ? errno : EIO;
+    if (code == 0 && fsync(fileno(stream)) != 0) code = errno;
+    struct stat status;
+    if (code == 0 && stat(target, &status) == 0 && S_ISREG(status.st_mode) &&
+        fchmod(fileno(stream), status.st_mode & 07777) != 0) {
+        code = errno;
+    }
+    if (std::fclose(stream) != 0 && code == 0) code = errno;
+    if (code == 0 && rename(temporary, target) != 0) code = errno;
+    if (code != 0) {
+        unlink(temporary);
+        return Fail(code);
+    }
+    FlushFolder(FolderOf(target).c_str());
+    return true;
+}
+
+void DiscardOutputFile(std::FILE* stream, const char* temporary) {
+    std::fclose(stream);
+    unlink(temporary);
+}

@@ -536,3 +536,44 @@ bool ListFolder(const char* folder, std::vector<FolderEntry>& entries) {
     FindClose(search);
     return ok;
 }
+
+std::FILE* CreateOutputFile(const char* temporary) {
+    HANDLE file = CreateFileW(WideName(temporary).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        Fail();
+        return nullptr;
+    }
+    int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_TEXT);
+    std::FILE* stream = descriptor < 0 ? nullptr : _fdopen(descriptor, "w+");
+    if (!stream) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        Fail();
+        if (descriptor < 0) CloseHandle(file); else _close(descriptor);
+        DeleteFileW(WideName(temporary).c_str());
+    }
+    return stream;
+}
+
+bool CommitOutputFile(std::FILE* stream, const char* temporary, const char* target) {
+    bool ok = std::fflush(stream) == 0 && !std::ferror(stream);
+    if (!ok) SetLastError(ERROR_WRITE_FAULT);
+    if (ok) ok = FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)))) != 0;
+    if (!ok) Fail();
+    if (std::fclose(stream) != 0 && ok) {
+        SetLastError(ERROR_WRITE_FAULT);
+        ok = Fail();
+    }
+    if (ok) ok = RenameOver(temporary, target);
+    if (!ok) {
+        DWORD code = lastError;
+        DeleteFileW(WideName(temporary).c_str());
+        lastError = code;
+    }
+    return ok;
+}
+
+void DiscardOutputFile(std::FILE* stream, const char* temporary) {
+    std::fclose(stream);
+    DeleteFileW(WideName(temporary).c_str());
+}

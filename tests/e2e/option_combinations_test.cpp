@@ -198,10 +198,13 @@ TEST(Output, RefusedOrUnwritableLeavesTheFileAsItWas) {
     EXPECT_EQ(missing.status, 8);
     EXPECT_TRUE(missing.out.starts_with("{\n  \"schema\": 1,\n  \"error\": \"Error opening file missing.ses")) << missing.out;
     EXPECT_EQ(ReadFile(sandbox, "kept.txt"), "old");
-    ExpectRun(sandbox.Run({"--output", "no/such/folder/out.txt", "a.ses"}),
-              "rareduzuver: no/such/folder/out.txt cannot be written (nothing changed)\n", 8);
+    const ToolRun unwritable = sandbox.Run({"--output", "no/such/folder/out.txt", "a.ses"});
+    EXPECT_EQ(unwritable.status, 8);
+    EXPECT_EQ(unwritable.err, "");
+    EXPECT_TRUE(unwritable.out.starts_with("rareduzuver: no/such/folder/out.txt cannot be written (nothing changed)\nrc="))
+        << unwritable.out;
     ExpectRun(sandbox.Run({"--output"}), "rareduzuver: --output needs FILE (see rareduzuver --help)\n", 8);
-    for (const std::string& name : FolderNames(sandbox, ".")) EXPECT_FALSE(name.ends_with(".partial")) << name;
+    for (const std::string& name : FolderNames(sandbox, ".")) EXPECT_EQ(name.find(".rdz-"), std::string::npos) << name;
 }
 
 }  // namespace
