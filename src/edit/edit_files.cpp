@@ -37,7 +37,8 @@ const char* VersionRefusal(EditedFile& file) {
 int LoadEditedFile(const RunState& run, const FunctionList* functions, bool forUpdate, const char* afterRefusal,
                    EditedFile& file) {
     const char* from = file.readFrom ? file.readFrom : file.name;
-    bool read = std::strlen(file.name) <= kLongestName && ReadFileWithState(from, forUpdate, file.before, file.state);
+    bool read = std::strlen(file.name) <= kLongestName && ReadFileWithState(from, forUpdate, file.before, file.state,
+                                                                             forUpdate ? SIZE_MAX : kImageSize);
     if (!read) {
         int code = std::strlen(file.name) > kLongestName ? NameTooLongErrorCode() : LastErrorCode();
         return RefuseRun(run, "Error opening file %s\nrc=%d msg=%s%s", file.name, code, SystemErrorText(code),

@@ -106,8 +106,10 @@ struct FileState {
 };
 
 // Reads a whole file like ReadEntireFile, and `state` the state of the file
-// read (of the open file itself, not of the name).
-bool ReadFileWithState(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes, FileState& state);
+// read (of the open file itself, not of the name); at most `limit` bytes of
+// it when a reader needs no more.
+bool ReadFileWithState(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes, FileState& state,
+                       std::size_t limit = SIZE_MAX);
 // The state of the file a name leads to (links followed). Returns false
 // with LastErrorCode() set when there is no such file.
 bool FileStateOf(const char* path, FileState& state);

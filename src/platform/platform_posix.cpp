@@ -6,6 +6,7 @@
 // where Wine keeps it, in $WINEPREFIX/drive_c (default $HOME/.wine).
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -322,7 +323,8 @@ double Seconds() {
 
 }  // namespace
 
-bool ReadFileWithState(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes, FileState& state) {
+bool ReadFileWithState(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes, FileState& state,
+                       std::size_t limit) {
     struct stat status;
     int code;
     int fd = OpenRegularFile(path, forUpdate ? O_RDWR : O_RDONLY, status, code);
@@ -336,8 +338,8 @@ bool ReadFileWithState(const char* path, bool forUpdate, std::vector<std::uint8_
     }
     bytes.clear();
     std::uint8_t buffer[65536];
-    while (code == 0) {
-        ssize_t got = read(fd, buffer, sizeof buffer);
+    while (code == 0 && bytes.size() < limit) {
+        ssize_t got = read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) code = errno;
         if (got <= 0) break;

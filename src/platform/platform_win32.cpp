@@ -15,6 +15,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <cstdlib>
 #include <cstring>
@@ -294,7 +295,8 @@ bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size
     return ok;
 }
 
-bool ReadFileWithState(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes, FileState& state) {
+bool ReadFileWithState(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes, FileState& state,
+                       std::size_t limit) {
     DWORD access = GENERIC_READ | (forUpdate ? GENERIC_WRITE : 0);
     HANDLE file = OpenDiskFile(path, access);
     if (file == INVALID_HANDLE_VALUE) return Fail();
@@ -313,9 +315,10 @@ bool ReadFileWithState(const char* path, bool forUpdate, std::vector<std::uint8_
     bytes.clear();
     char buffer[65536];
     bool ok = true;
-    for (;;) {
+    while (bytes.size() < limit) {
         DWORD got = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+        DWORD want = static_cast<DWORD>(std::min<std::size_t>(sizeof buffer, limit - bytes.size()));
+        if (!ReadFile(file, buffer, want, &got, nullptr)) {
             ok = Fail();
             break;
         }

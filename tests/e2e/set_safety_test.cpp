@@ -697,4 +697,23 @@ TEST(SetMemory, ManyFilesAreReadOneAtATime) {
     EXPECT_LT(usage.ru_maxrss, 24 * 1024) << "KiB";
 }
 
+// A reader takes what the format needs: a profile with 48 MiB behind its
+// record is read for its value, never held whole.
+TEST(SetMemory, ALongFileIsReadOnlyAsFarAsTheFormatReaches) {
+    if (TestingWindowsBuild()) GTEST_SKIP() << "the children's peak memory is measured with getrusage";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' own memory is not the tool's";
+#endif
+    Sandbox sandbox;
+    Bytes profile = Profile(23);
+    profile.resize(48u << 20, 0);
+    sandbox.Write("long.ses", profile);
+    // A child forked while the test holds the bytes would count them as its own.
+    Bytes().swap(profile);
+    ExpectRun(sandbox.Run({"--get", "Last Used Port", "long.ses"}), "long.ses: 23\n", 0);
+    rusage usage;
+    getrusage(RUSAGE_CHILDREN, &usage);
+    EXPECT_LT(usage.ru_maxrss, 24 * 1024) << "KiB";
+}
+
 }  // namespace
