@@ -4,9 +4,10 @@
 // edited is written from its text through the codec of --set.
 //
 // The JSON is read with the header-only nlohmann JSON library, compiled into
-// this one file: nothing is linked at run time, the static tool grows by
-// about 150 KiB, and the listings, which never reach this code, start and
-// run as fast as before (measured: docs/json.md).
+// this one file: nothing is linked at run time, the tool grows by about
+// 160 KiB, and the listings, which never reach this code, start and run as
+// fast as before (measured: docs/json.md). A reader written by hand would
+// be one more parser to trust; this one is the tests' own.
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
