@@ -23,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t at = std::min<std::size_t>(size, 3);
     at += std::min(listLength, size - at);
     std::size_t length = std::min<std::size_t>(size - at, kImageSize);
+    // A version text laid over the file makes it at least that long.
+    if (size > 0 && (data[0] & 1)) length = std::max<std::size_t>(length, 20);
     std::vector<std::uint8_t> file(fuzz.first.begin(), fuzz.first.begin() + static_cast<std::ptrdiff_t>(length));
 
     RunState run = fuzz.run;

@@ -326,7 +326,14 @@ int BuildFile(const RunState& run, const char* source, const std::vector<std::ui
     EditContext context;
     context.kind = kind;
     context.functions = &functions;
-    if (kind == FileKind::KeyTable) context.keyCount = KeyCountOf(FileImage{bytes.data()});
+    if (kind == FileKind::KeyTable) {
+        // The bindings' places depend on the version the bytes name.
+        context.keyCount = KeyCountOf(FileImage{bytes.data()});
+        if (context.keyCount == 0) {
+            return RefuseRun(run, "rareduzuver: %s: its bytes are no key table of a known version\n%s", source,
+                             kNothingWritten);
+        }
+    }
 
     // Each value whose text its bytes no longer show is written from the text.
     std::size_t newLength = fileLength;

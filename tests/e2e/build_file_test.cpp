@@ -328,3 +328,23 @@ TEST(BuildTarget, ExistingFileKeepsABackup) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key table's bindings lie where its version puts them: bytes that name
+// no known version are refused, not guessed at.
+TEST(BuildKeyTable, BytesOfNoKnownVersionAreRefused) {
+    Sandbox sandbox;
+    sandbox.Write("a.key", OfficeKeys(KeyVersion::V1_26).Build());
+    Json document = Json::parse(Listing(sandbox, "a.key"));
+    std::string hex = document["bytes"]["hex"];
+    document["bytes"]["hex"] = "58" + hex.substr(2);  // "Tarnu" becomes "Xarnu"
+    sandbox.Write("in.json", AsBytes(document.dump()));
+    ExpectRun(sandbox.Run({"--build", "in.json", "out.key"}),
+              Notice("a.key") + "rareduzuver: in.json: its bytes are no key table of a known version\n"
+                                "nothing was written\n",
+              8);
+    EXPECT_FALSE(FileExists(sandbox, "out.key"));
+}
+
+}  // namespace
