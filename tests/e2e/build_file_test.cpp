@@ -348,3 +348,26 @@ TEST(BuildKeyTable, BytesOfNoKnownVersionAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file longer than the block the tool reads: its JSON says so and holds
+// the bytes read; --build does not pretend to know the rest.
+TEST(BuildLongFile, IsMarkedAndRefused) {
+    Sandbox sandbox;
+    Bytes profile = FullSessionProfile().Build();
+    profile.resize(100001, 0x41);
+    sandbox.Write("long.ses", profile);
+    Json document = Json::parse(Listing(sandbox, "long.ses"));
+    EXPECT_EQ(document["bytes"]["length"], 100001);
+    EXPECT_EQ(document["bytes"]["truncated"], true);
+    EXPECT_EQ(document["bytes"]["hex"].get<std::string>().size(), 200000u);
+    sandbox.Write("long.json", AsBytes(document.dump()));
+    ExpectRun(sandbox.Run({"--build", "long.json", "out.ses"}),
+              "rareduzuver: long.json describes a file longer than the 100000 bytes the tool reads; its rest is "
+              "not in the JSON\nnothing was written\n",
+              8);
+    EXPECT_FALSE(FileExists(sandbox, "out.ses"));
+}
+
+}  // namespace
