@@ -371,3 +371,26 @@ TEST(BuildLongFile, IsMarkedAndRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value the bytes have no place for is named, not invented: a button
+// added to the JSON of a toolbar has no record in the file.
+TEST(BuildNotKept, AButtonTheFileHasNoRecordFor) {
+    Sandbox sandbox;
+    const Bytes toolbar = Toolbar();
+    sandbox.Write("a.bar", toolbar);
+    Json document = Json::parse(Listing(sandbox, "a.bar"));
+    Json extra = document["buttons"][0];
+    extra["number"] = 3;
+    document["buttons"].push_back(extra);
+    sandbox.Write("in.json", AsBytes(document.dump()));
+    ExpectRun(sandbox.Run({"--build", "in.json", "out.bar"}),
+              Notice("a.bar") + "Wrote out.bar (" + std::to_string(toolbar.size()) +
+                  " bytes)\nnot kept: 03:loc\nnot kept: 03:width\nnot kept: 03:Normal\nnot kept: 03:Shift\n"
+                  "not kept: 03:Ctrl\nnot kept: 03:Alt\n",
+              0);
+    EXPECT_EQ(ReadBack(sandbox, "out.bar"), toolbar);
+}
+
+}  // namespace
