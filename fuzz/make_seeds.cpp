@@ -186,6 +186,13 @@ int main(int argc, char** argv) {
             Seed("fuzz_edit", "kind" + std::to_string(kind) + "_" + std::to_string(draw), Input(options, keyList, file));
         }
     }
+    // fuzz_build: a file of each kind (bits 4-5), whole and cut short.
+    for (int kind = 0; kind < 4; ++kind) {
+        auto options = static_cast<std::uint8_t>(kVersion | Choice(kind) | (kind ? kList | kListMagic : 0));
+        Seed("fuzz_build", "kind" + std::to_string(kind), Input(options, keyList, editFiles[kind]));
+        Bytes cut(editFiles[kind].begin(), editFiles[kind].begin() + static_cast<std::ptrdiff_t>(editFiles[kind].size() / 3));
+        Seed("fuzz_build", "kind" + std::to_string(kind) + "_cut", Input(options, keyList, cut));
+    }
     // fuzz_convert: key tables of each version for each emulator (bits
     // 6-7), with the built-in function list and a small one; bit 3 also
     // converts the all-zero cells.

@@ -125,7 +125,10 @@ int RunReport(RunState& run, const char* firstName, const char* secondName, bool
     }
 
     OwnedBlock firstBlock;
-    if (LoadFailure failure = LoadFileImage(firstName, firstBlock); failure != LoadFailure::None) {
+    // A JSON listing carries the file's length (a rebuild needs it).
+    std::int64_t* length =
+        withOptions && !run.compareMode && run.options.format == OutputFormat::Json ? &run.firstLength : nullptr;
+    if (LoadFailure failure = LoadFileImage(firstName, firstBlock, nullptr, length); failure != LoadFailure::None) {
         return RefuseWithSystemError(run, firstName, failure);
     }
     run.first.bytes = firstBlock.get();
@@ -169,6 +172,11 @@ int RunAskedMode(RunState& run, const CommandLine& line) {
                               line.nameCount);
         case RunMode::Restore:
             return RunRestore(run, line.names, line.nameCount);
+        case RunMode::Build:
+            if (line.nameCount != 0) {
+                return RefuseRun(run, "rareduzuver: --build JSON FILE takes no other file (see rareduzuver --help)\n");
+            }
+            return RunBuild(run, line.buildJson, line.buildTarget);
         case RunMode::Report:
             break;
     }

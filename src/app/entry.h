@@ -64,7 +64,7 @@ int ExpandFileArguments(const RunState& run, const char* const* arguments, int c
                         FileArguments& files);
 
 // The options that may stand before the file names.
-enum class RunMode : std::uint8_t { Report, Help, Version, Check, Table, Get, Set, Convert, Restore };
+enum class RunMode : std::uint8_t { Report, Help, Version, Check, Table, Get, Set, Convert, Restore, Build };
 
 // One --set: a path and the value it is given, as typed.
 struct SetRequest {
@@ -80,6 +80,8 @@ struct CommandLine {
     const char* convertTarget = nullptr;  // --to
     const char* codePage = nullptr;       // --code-page
     const char* zeroCells = nullptr;      // --zero-cells
+    const char* buildJson = nullptr;      // --build JSON FILE
+    const char* buildTarget = nullptr;
     const char* const* names = nullptr;  // the words after the options
     int nameCount = 0;
 };

@@ -20,7 +20,8 @@ constexpr unsigned kGet = ModeBit(RunMode::Get);
 constexpr unsigned kSet = ModeBit(RunMode::Set);
 constexpr unsigned kConvert = ModeBit(RunMode::Convert);
 constexpr unsigned kRestore = ModeBit(RunMode::Restore);
-constexpr unsigned kEveryMode = kListing | kCheck | kTable | kGet | kSet | kConvert | kRestore;
+constexpr unsigned kBuild = ModeBit(RunMode::Build);
+constexpr unsigned kEveryMode = kListing | kCheck | kTable | kGet | kSet | kConvert | kRestore | kBuild;
 
 // How the modes are named in a refusal, in the order a refusal lists them.
 struct ModeName {
@@ -35,6 +36,7 @@ constexpr ModeName kModeNames[] = {
     {RunMode::Set, "--set"},
     {RunMode::Convert, "--to"},
     {RunMode::Restore, "--restore"},
+    {RunMode::Build, "--build"},
 };
 
 // Options of one group choose one thing: the mode, or the output format.
@@ -77,7 +79,7 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Csv; }},
     {"--output", 1, "FILE", "write the output to FILE (replaced whole, or kept)", kEveryMode, Group::None,
      [](CommandLine& line, const char* const* arguments) { line.options.output = arguments[0]; }},
-    {"--recurse", 0, "", "a folder stands for the files of its whole tree", kEveryMode & ~kConvert, Group::None,
+    {"--recurse", 0, "", "a folder stands for the files of its whole tree", kEveryMode & ~kConvert & ~kBuild, Group::None,
      [](CommandLine& line, const char* const*) { line.options.recurse = true; }},
     {"--exit-code", 0, "", "a comparison or table ends with 1 when files differ", kListing | kCheck | kTable, Group::None,
      [](CommandLine& line, const char* const*) { line.options.exitCode = true; }},
@@ -101,7 +103,7 @@ constexpr OptionRow kOptions[] = {
      }},
     {"--dry-run", 0, "", "with --set: show what would change and write nothing", kSet | kRestore, Group::None,
      [](CommandLine& line, const char* const*) { line.options.dryRun = true; }},
-    {"--no-backup", 0, "", "with --set: keep no NAME.bak of the original", kSet, Group::None,
+    {"--no-backup", 0, "", "with --set: keep no NAME.bak of the original", kSet | kBuild, Group::None,
      [](CommandLine& line, const char* const*) { line.options.noBackup = true; }},
     {"--to", 1, "TARGET", "a key table or profile for wc3270, c3270 or x3270", kConvert, Group::Mode,
      [](CommandLine& line, const char* const* arguments) {
@@ -116,12 +118,18 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const char* const*) { line.options.numberedBackups = true; }},
     {"--in-place", 0, "", "with --set: write into the file itself (keeps links)", kSet, Group::None,
      [](CommandLine& line, const char* const*) { line.options.inPlace = true; }},
-    {"--wait", 1, "SECONDS", "with --set: wait so long for another run (10)", kSet | kRestore, Group::None,
+    {"--wait", 1, "SECONDS", "with --set: wait so long for another run (10)", kSet | kRestore | kBuild, Group::None,
      [](CommandLine& line, const char* const* arguments) {
          line.options.waitSeconds = ParseSeconds(arguments[0]);
      }},
     {"--restore", 0, "", "swap each file with its NAME.bak (--dry-run shows)", kRestore, Group::Mode,
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Restore; }},
+    {"--build", 2, "JSON FILE", "write FILE as a listing's JSON describes it", kBuild, Group::Mode,
+     [](CommandLine& line, const char* const* arguments) {
+         line.mode = RunMode::Build;
+         line.buildJson = arguments[0];
+         line.buildTarget = arguments[1];
+     }},
     {"--help", 0, "", "this text (also -h and /?)", kEveryMode, Group::None,
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Help; }},
     {"--version", 0, "", "the tool's name and version", kEveryMode, Group::None,

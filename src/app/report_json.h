@@ -3,6 +3,8 @@
 // file's 20 bytes.
 #pragma once
 
+#include <string>
+
 #include "app/run_state.h"
 #include "output/json_writer.h"
 
@@ -23,4 +25,30 @@ inline void WriteReportStart(JsonWriter& json, const RunState& run, const char* 
     }
     json.Key("version");
     json.Text(reinterpret_cast<const char*>(run.first.bytes), 20);
+}
+
+// The member "bytes" that closes a listing's document: the file's length,
+// whether it runs past the block the tool reads, and every byte it read as
+// hexadecimal, so that --build can write the same file again and tell
+// which readable values a user edited.
+inline void WriteFileBytesJson(JsonWriter& json, const RunState& run) {
+    if (run.compareMode || run.firstLength < 0) return;
+    std::int64_t held = run.firstLength < kImageSize ? run.firstLength : kImageSize;
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(static_cast<std::size_t>(held) * 2);
+    for (std::int64_t at = 0; at < held; ++at) {
+        std::uint8_t byte = ReadU8(run.first, at);
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 15];
+    }
+    json.Key("bytes");
+    json.BeginObject();
+    json.Key("length");
+    json.Number(run.firstLength);
+    json.Key("truncated");
+    json.Bool(run.firstLength > kImageSize);
+    json.Key("hex");
+    json.Text(hex.data(), hex.size());
+    json.EndObject();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 
 #include "funclist/function_list.h"
@@ -33,6 +34,9 @@ struct RunState {
     char secondExtension[20] = {};
     bool compareMode = false;
     FileImage first;
+    // A JSON listing: the first file's length as found (-1: not asked for),
+    // for the bytes a rebuild needs.
+    std::int64_t firstLength = -1;
     FileImage second;
     std::FILE* out = stdout;
     FunctionListSource functionListSource;

@@ -2,6 +2,8 @@
 // --get PATH FILE... and --set PATH VALUE... FILE...
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/entry.h"
@@ -25,3 +27,22 @@ int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char*
 // prints the comparison of the old bytes (now NAME.bak) and the new; a
 // second --restore undoes the first.
 int RunRestore(const RunState& run, const char* const* names, int nameCount);
+
+// Writes `target` as the listing's JSON document `source` describes it:
+// the file's bytes from the document, and each readable value a user
+// edited written from its text as --set writes it. An existing target is
+// replaced as --set replaces a file (its old bytes kept as NAME.bak);
+// every refusal writes nothing. Prints what it wrote and each value taken
+// from its text.
+int RunBuild(const RunState& run, const char* source, const char* target);
+
+// The file a listing's JSON document `raw` (named `source` in refusals)
+// describes: its bytes, the paths of the values written from their text,
+// and those of values its bytes cannot show. Returns kStatusOk, or
+// kStatusError after the refusal.
+struct BuiltFile {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::string> fromText;
+    std::vector<std::string> notKept;
+};
+int BuildFile(const RunState& run, const char* source, const std::vector<std::uint8_t>& raw, BuiltFile& built);

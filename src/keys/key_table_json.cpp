@@ -31,6 +31,7 @@ void WriteKeyTableListingJson(const RunState& run, const FunctionList& list, con
         json.EndObject();
     }
     json.EndArray();
+    WriteFileBytesJson(json, run);
     json.EndObject();
     json.Finish();
 }

@@ -35,6 +35,7 @@ void WritePanelListingJson(const RunState& run, const FunctionList& list, const 
         json.EndObject();
     }
     json.EndArray();
+    WriteFileBytesJson(json, run);
     json.EndObject();
     json.Finish();
 }

@@ -37,6 +37,7 @@ void WriteSessionListingJson(const RunState& run, const DecodedSession& session)
         json.EndObject();
     }
     json.EndArray();
+    WriteFileBytesJson(json, run);
     json.EndObject();
     json.Finish();
 }

@@ -66,6 +66,8 @@ void WriteFleet(const Sandbox& sandbox) {
 TEST(OptionCombinations, EachWorksOrIsRefusedWithOneLine) {
     Sandbox sandbox;
     WriteFleet(sandbox);
+    const ToolRun listing = sandbox.Run({"--json", "a.ses"});
+    sandbox.Write("a.json", Bytes(listing.out.begin(), listing.out.end()));
     const Bytes before = Profile().Build();
     const Combination works[] = {
         {"listing as JSON", {"--json", "a.ses"}, 0, "\"kind\": \"session\""},
@@ -86,6 +88,7 @@ TEST(OptionCombinations, EachWorksOrIsRefusedWithOneLine) {
         {"set as JSON, dry run", {"--set", "Alarm", "No", "--json", "--dry-run", "a.ses"}, 0, "\"kind\": \"set\""},
         {"keymap", {"--to", "c3270", "--code-page", "ibm437", "--zero-cells", "ignore", "a.key"}, 0, "<Key>"},
         {"keymap into a file", {"--to", "c3270", "--output", "a.c3270km", "a.key"}, 0, ""},
+        {"build without a backup", {"--no-backup", "--wait", "1", "--build", "a.json", "c.ses"}, 0, "Wrote c.ses"},
         {"help beside anything", {"--csv", "--html", "--help"}, 0, "Options, before the file names"},
     };
     const Combination refused[] = {
@@ -101,7 +104,7 @@ TEST(OptionCombinations, EachWorksOrIsRefusedWithOneLine) {
         {"code page of a listing", {"--code-page", "ibm437", "a.key"}, 8, GoesWith("--code-page", "--to")},
         {"keymap and change", {"--to", "c3270", "--set", "Alarm", "No", "a.key"}, 8, NotTogether("--set", "--to")},
         {"in place of a restore", {"--in-place", "--restore", "a.ses"}, 8, GoesWith("--in-place", "--set")},
-        {"wait of a table", {"--wait", "3", "--table", "a.ses", "b.ses"}, 8, GoesWith("--wait", "--set or --restore")},
+        {"wait of a table", {"--wait", "3", "--table", "a.ses", "b.ses"}, 8, GoesWith("--wait", "--set, --restore or --build")},
         {"page of a check", {"--check", "--html", "a.ses"}, 8, GoesWith("--html", kHtmlModes)},
         {"page of values", {"--get", "Alarm", "--html", "a.ses"}, 8, GoesWith("--html", kHtmlModes)},
         {"differences without a table", {"--diff", "a.ses", "b.ses"}, 8, GoesWith("--diff", "--table")},
@@ -110,7 +113,13 @@ TEST(OptionCombinations, EachWorksOrIsRefusedWithOneLine) {
         {"exit code of values", {"--exit-code", "--get", "Alarm", "a.ses"}, 8,
          GoesWith("--exit-code", "one or two files, --check or --table")},
         {"dry run of a check", {"--dry-run", "--check", "a.ses"}, 8, GoesWith("--dry-run", "--set or --restore")},
-        {"no backup of a listing", {"--no-backup", "a.ses"}, 8, GoesWith("--no-backup", "--set")},
+        {"no backup of a listing", {"--no-backup", "a.ses"}, 8, GoesWith("--no-backup", "--set or --build")},
+        {"build and check", {"--check", "--build", "a.json", "c.ses"}, 8, NotTogether("--check", "--build")},
+        {"JSON of a build", {"--json", "--build", "a.json", "c.ses"}, 8,
+         "{\n  \"schema\": 1,\n  \"error\": \"rareduzuver: --json goes with " + kJsonModes +
+             " (see rareduzuver --help)\\n\",\n  \"status\": 8\n}\n"},
+        {"a build of many files", {"--recurse", "--build", "a.json", "c.ses"}, 8,
+         GoesWith("--recurse", "one or two files, --check, --table, --get, --set or --restore")},
     };
     for (const Combination& c : works) {
         SCOPED_TRACE(c.why);

@@ -1,0 +1,51 @@
+// The JSON listing of any file, handed to --build's reader: whenever the
+// listing is written (status 0), the file built from it is the very file
+// listed, byte for byte, and --build names no value taken from its text;
+// a refused listing builds nothing. Bits 4-5 of the option byte choose the
+// kind of file; the input's files part is the file, its length the file's.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/reports.h"
+#include "edit/edit_runs.h"
+#include "fuzz_input.h"
+#include "laws.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const char kVersions[4][21] = {"Tarnu Session V1.26 ", "Tarnu Keytable V1.26", "Tarnu Toolbar V1.26 ",
+                                          "Tarnu KeyPad V1.26  "};
+    static const Report kListings[4] = {PrintSessionReport, PrintKeyTableListing, PrintToolbarListing,
+                                        PrintKeypadListing};
+    FuzzRun fuzz(data, size, false, kVersions, 4);
+    // The file's length: what follows the option byte and the function list.
+    std::size_t listLength = size > 2 ? static_cast<std::size_t>(data[1] | data[2] << 8) : 0;
+    std::size_t at = std::min<std::size_t>(size, 3);
+    at += std::min(listLength, size - at);
+    std::size_t length = std::min<std::size_t>(size - at, kImageSize);
+    // A version text laid over the file makes it at least that long.
+    if (size > 0 && (data[0] & 1)) length = std::max<std::size_t>(length, 20);
+    std::vector<std::uint8_t> file(fuzz.first.begin(), fuzz.first.begin() + static_cast<std::ptrdiff_t>(length));
+
+    RunState run = fuzz.run;
+    run.options.format = OutputFormat::Json;
+    run.firstLength = static_cast<std::int64_t>(length);
+    Printed listing = Print(kListings[fuzz.versionChoice], run);
+    if (listing.status != kStatusOk) return 0;
+
+    std::vector<std::uint8_t> document(listing.text.begin(), listing.text.end());
+    BuiltFile built;
+    char* buffer = nullptr;
+    std::size_t bufferSize = 0;
+    run.out = open_memstream(&buffer, &bufferSize);
+    if (!run.out) std::abort();
+    int status = BuildFile(run, "listing.json", document, built);
+    std::fclose(run.out);
+    std::string said(buffer, bufferSize);
+    std::free(buffer);
+    if (status != kStatusOk) std::fprintf(stderr, "%s", said.c_str());
+    Law(status == kStatusOk, "the JSON of a listing is refused by --build");
+    Law(built.bytes == file, "the file built from a listing's JSON differs from the file listed");
+    Law(built.fromText.empty(), "an unedited listing has a value --build takes from its text");
+    return 0;
+}

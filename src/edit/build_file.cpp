@@ -1,0 +1,387 @@
+// --build JSON FILE: writes the file that a listing's JSON document
+// describes. The document's "bytes" give the file as it was; each readable
+// value is then compared with what those bytes show, and a value a user
+// edited is written from its text through the codec of --set.
+//
+// The JSON is read with the header-only nlohmann JSON library, compiled into
+// this one file: nothing is linked at run time, the tool grows by about
+// 160 KiB, and the listings, which never reach this code, start and run as
+// fast as before (measured: docs/json.md). A reader written by hand would
+// be one more parser to trust; this one is the tests' own.
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "edit/edit_field.h"
+#include "edit/edit_files.h"
+#include "edit/edit_path.h"
+#include "edit/edit_runs.h"
+#include "edit/edit_transaction.h"
+#include "keys/key_table_file.h"
+#include "platform/platform.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kNothingWritten = "nothing was written\n";
+
+// One readable value of the document: where it lives and its text in the
+// files' encoding.
+struct DocumentValue {
+    EditPath path;
+    std::string text;
+};
+
+// Appends the UTF-8 of `point`.
+void PutUtf8(std::string& out, std::uint32_t point) {
+    if (point < 0x80) {
+        out += static_cast<char>(point);
+    } else if (point < 0x800) {
+        out += static_cast<char>(0xC0 | point >> 6);
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        out += static_cast<char>(0xE0 | point >> 12);
+        out += static_cast<char>(0x80 | (point >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | point >> 18);
+        out += static_cast<char>(0x80 | (point >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (point >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    }
+}
+
+// The document as UTF-8: UTF-8 with or without its byte order mark, or
+// UTF-16 of either order after its mark (what some shells write with ">").
+// False for UTF-16 that breaks off or pairs its surrogates wrongly.
+bool DocumentText(const std::vector<std::uint8_t>& bytes, std::string& text) {
+    std::size_t size = bytes.size();
+    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+        text.assign(bytes.begin() + 3, bytes.end());
+        return true;
+    }
+    bool little = size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    bool big = size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
+    if (!little && !big) {
+        text.assign(bytes.begin(), bytes.end());
+        return true;
+    }
+    if (size % 2 != 0) return false;
+    auto unit = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(little ? bytes[at] | bytes[at + 1] << 8 : bytes[at] << 8 | bytes[at + 1]);
+    };
+    for (std::size_t at = 2; at < size; at += 2) {
+        std::uint32_t point = unit(at);
+        if (point >= 0xDC00 && point < 0xE000) return false;
+        if (point >= 0xD800 && point < 0xDC00) {
+            if (at + 2 >= size) return false;
+            std::uint32_t low = unit(at + 2);
+            if (low < 0xDC00 || low >= 0xE000) return false;
+            point = 0x10000 + ((point - 0xD800) << 10) + (low - 0xDC00);
+            at += 2;
+        }
+        PutUtf8(text, point);
+    }
+    return true;
+}
+
+// A text of the document in the files' encoding, a byte per character
+// (the listings write each byte as the character of its number). False
+// for a character above U+00FF, which no byte stands for.
+bool FileText(const std::string& utf8, std::string& bytes) {
+    bytes.clear();
+    for (std::size_t at = 0; at < utf8.size();) {
+        auto lead = static_cast<std::uint8_t>(utf8[at]);
+        if (lead < 0x80) {
+            bytes += static_cast<char>(lead);
+            ++at;
+        } else if ((lead & 0xE0) == 0xC0 && at + 1 < utf8.size()) {
+            std::uint32_t point = (lead & 0x1Fu) << 6 | (static_cast<std::uint8_t>(utf8[at + 1]) & 0x3Fu);
+            if (point > 0xFF) return false;
+            bytes += static_cast<char>(point);
+            at += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The texts a document's member holds, or why the document lacks them.
+const Json* Member(const Json& object, const char* name, bool (Json::*is)() const noexcept) {
+    if (!object.is_object()) return nullptr;
+    auto found = object.find(name);
+    if (found == object.end() || !((*found).*is)()) return nullptr;
+    return &*found;
+}
+
+// A binding of the document as --set takes it: "TYPE I R FUNCTION".
+bool BindingText(const Json& binding, std::string& text) {
+    const Json* type = Member(binding, "type", &Json::is_string);
+    const Json* i = Member(binding, "i", &Json::is_number_integer);
+    const Json* r = Member(binding, "r", &Json::is_number_integer);
+    const Json* function = Member(binding, "function", &Json::is_string);
+    if (!type || !i || !r || !function) return false;
+    text = type->get<std::string>() + " " + std::to_string(i->get<std::int64_t>()) + " " +
+           std::to_string(r->get<std::int64_t>());
+    if (!function->get_ref<const std::string&>().empty()) text += " " + function->get<std::string>();
+    return true;
+}
+
+// The bindings of one key or button, in shift order.
+bool AddBindings(const Json& holder, PathTarget target, int number, std::vector<std::pair<EditPath, std::string>>& out) {
+    const Json* bindings = Member(holder, "bindings", &Json::is_array);
+    if (!bindings) return false;
+    int shift = 0;
+    for (const Json& binding : *bindings) {
+        std::string text;
+        if (!BindingText(binding, text)) return false;
+        EditPath path;
+        path.target = target;
+        path.key = number;
+        path.button = number;
+        path.shift = shift++;
+        out.push_back({path, text});
+    }
+    return true;
+}
+
+// Every readable value of the document, as UTF-8 texts. False when the
+// document lacks its values' list or a value's members.
+bool ReadValues(const Json& document, FileKind kind, std::vector<std::pair<EditPath, std::string>>& values) {
+    if (kind == FileKind::Session) {
+        const Json* settings = Member(document, "settings", &Json::is_array);
+        if (!settings) return false;
+        int setting = 0;
+        for (const Json& entry : *settings) {
+            const Json* text = Member(entry, "text", &Json::is_string);
+            if (!text) return false;
+            EditPath path;
+            path.setting = setting++;
+            values.push_back({path, text->get<std::string>()});
+        }
+        return true;
+    }
+    if (kind == FileKind::KeyTable) {
+        const Json* keys = Member(document, "keys", &Json::is_array);
+        if (!keys) return false;
+        for (const Json& key : *keys) {
+            const Json* number = Member(key, "number", &Json::is_number_integer);
+            if (!number || !AddBindings(key, PathTarget::KeyBinding, number->get<int>(), values)) return false;
+        }
+        return true;
+    }
+    const Json* buttons = Member(document, "buttons", &Json::is_array);
+    if (!buttons) return false;
+    for (const Json& button : *buttons) {
+        const Json* number = Member(button, "number", &Json::is_number_integer);
+        const Json* x = Member(button, kind == FileKind::Toolbar ? "loc" : "x", &Json::is_number_integer);
+        const Json* width = Member(button, "width", &Json::is_number_integer);
+        if (!number || !x || !width) return false;
+        EditPath path;
+        path.button = number->get<int>();
+        path.target = PathTarget::ButtonX;
+        values.push_back({path, std::to_string(x->get<std::int64_t>())});
+        if (kind == FileKind::Keypad) {
+            const Json* y = Member(button, "y", &Json::is_number_integer);
+            if (!y) return false;
+            path.target = PathTarget::ButtonY;
+            values.push_back({path, std::to_string(y->get<std::int64_t>())});
+        }
+        path.target = PathTarget::ButtonWidth;
+        values.push_back({path, std::to_string(width->get<std::int64_t>())});
+        if (!AddBindings(button, PathTarget::ButtonBinding, path.button, values)) return false;
+    }
+    return true;
+}
+
+// Writes `bytes` as `target`: a file that exists is replaced by the
+// transaction of --set (its old bytes kept as NAME.bak); a new one is
+// written beside its place and renamed into it.
+int WriteTarget(const RunState& run, const char* target, const std::vector<std::uint8_t>& bytes) {
+    KeepOptions keep;
+    keep.waitSeconds = run.options.waitSeconds;
+    keep.backup = !run.options.noBackup;
+    Transaction transaction(run, keep);
+    std::vector<std::string> removed;
+    std::string changed = ChangedPath(target);
+    KeepRunningOnClosedOutput();
+    if (int status = transaction.HoldFolders({changed}, kNothingWritten, removed); status != kStatusOk) return status;
+    for (const std::string& line : removed) std::fprintf(run.out, "%s\n", line.c_str());
+    FileState state;
+    std::vector<std::uint8_t> old;
+    if (!FileStateOf(changed.c_str(), state)) {
+        if (!ReplaceFileAtomically(changed.c_str(), bytes.data(), bytes.size(), changed.c_str())) {
+            int code = LastErrorCode();
+            return RefuseRun(run, "rareduzuver: %s cannot be written\nrc=%d msg=%s%s", target, code,
+                             SystemErrorText(code), kNothingWritten);
+        }
+        return kStatusOk;
+    }
+    if (!ReadFileWithState(changed.c_str(), true, old, state)) {
+        int code = LastErrorCode();
+        return RefuseRun(run, "rareduzuver: %s cannot be read\nrc=%d msg=%s%s", target, code, SystemErrorText(code),
+                         kNothingWritten);
+    }
+    std::vector<PlannedFile> planned(1);
+    PlannedFile& plan = planned[0];
+    plan.shown = target;
+    plan.target = changed;
+    if (keep.backup) plan.backup = changed + ".bak";
+    plan.state = state;
+    plan.hash = BytesHash(old.data(), old.size());
+    std::string why;
+    int code = 0;
+    if (!transaction.Prepare(plan, old.data(), old.size(), bytes.data(), bytes.size(), why, code)) {
+        transaction.Discard(planned);
+        if (code == 0) return RefuseRun(run, "rareduzuver: %s: %s\n%s", target, why.c_str(), kNothingWritten);
+        return RefuseRun(run, "rareduzuver: %s: %s\nrc=%d msg=%s%s", target, why.c_str(), code, SystemErrorText(code),
+                         kNothingWritten);
+    }
+    if (int status = transaction.Commit(planned); status != kStatusOk) return status;
+    transaction.Finish(planned);
+    return kStatusOk;
+}
+
+}  // namespace
+
+int BuildFile(const RunState& run, const char* source, const std::vector<std::uint8_t>& raw, BuiltFile& built) {
+    std::string text;
+    if (!DocumentText(raw, text)) {
+        return RefuseRun(run, "rareduzuver: %s: its UTF-16 breaks off or pairs surrogates wrongly\n%s", source,
+                         kNothingWritten);
+    }
+    Json document = Json::parse(text, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        return RefuseRun(run, "rareduzuver: %s is no JSON document\n%s", source, kNothingWritten);
+    }
+    const Json* schema = Member(document, "schema", &Json::is_number_integer);
+    if (!schema || schema->get<std::int64_t>() != 1) {
+        return RefuseRun(run, "rareduzuver: %s: its schema is not known (--build reads schema 1)\n%s", source,
+                         kNothingWritten);
+    }
+    if (document.contains("files") || document.contains("differences")) {
+        return RefuseRun(run, "rareduzuver: %s is a comparison; --build needs the JSON of a listing\n%s", source,
+                         kNothingWritten);
+    }
+    const Json* kindText = Member(document, "kind", &Json::is_string);
+    const FileKindName* kindName = nullptr;
+    for (const FileKindName& names : kFileKindNames) {
+        if (kindText && kindText->get_ref<const std::string&>() == names.jsonKind) kindName = &names;
+    }
+    if (!kindName) {
+        return RefuseRun(run, "rareduzuver: %s is no listing of a profile, key table, toolbar or keypad\n%s", source,
+                         kNothingWritten);
+    }
+    const Json* bytesMember = Member(document, "bytes", &Json::is_object);
+    const Json* length = bytesMember ? Member(*bytesMember, "length", &Json::is_number_integer) : nullptr;
+    const Json* truncated = bytesMember ? Member(*bytesMember, "truncated", &Json::is_boolean) : nullptr;
+    const Json* hex = bytesMember ? Member(*bytesMember, "hex", &Json::is_string) : nullptr;
+    if (!length || !truncated || !hex || length->get<std::int64_t>() < 0) {
+        return RefuseRun(run, "rareduzuver: %s is incomplete: it lacks the file's \"bytes\"\n%s", source,
+                         kNothingWritten);
+    }
+    if (truncated->get<bool>() || length->get<std::int64_t>() > kImageSize) {
+        return RefuseRun(run,
+                         "rareduzuver: %s describes a file longer than the 100000 bytes the tool reads; its rest is "
+                         "not in the JSON\n%s",
+                         source, kNothingWritten);
+    }
+    const auto fileLength = static_cast<std::size_t>(length->get<std::int64_t>());
+    const std::string& digits = hex->get_ref<const std::string&>();
+    if (digits.size() != fileLength * 2) {
+        return RefuseRun(run, "rareduzuver: %s is incomplete: \"hex\" does not hold \"length\" bytes\n%s", source,
+                         kNothingWritten);
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kImageSize), 0);
+    for (std::size_t at = 0; at < fileLength; ++at) {
+        int high = HexDigit(digits[2 * at]);
+        int low = HexDigit(digits[2 * at + 1]);
+        if (high < 0 || low < 0) {
+            return RefuseRun(run, "rareduzuver: %s: \"hex\" holds a character that is no hexadecimal digit\n%s",
+                             source, kNothingWritten);
+        }
+        bytes[at] = static_cast<std::uint8_t>(high << 4 | low);
+    }
+
+    FileKind kind = kindName->kind;
+    std::vector<std::pair<EditPath, std::string>> values;
+    if (!ReadValues(document, kind, values)) {
+        return RefuseRun(run, "rareduzuver: %s is incomplete: a value lacks a member the listing writes\n%s", source,
+                         kNothingWritten);
+    }
+    FunctionList functions;
+    if (int status = LoadFunctionsFor(run, kind, functions); status != kStatusOk) return status;
+    EditContext context;
+    context.kind = kind;
+    context.functions = &functions;
+    if (kind == FileKind::KeyTable) {
+        // The bindings' places depend on the version the bytes name.
+        context.keyCount = KeyCountOf(FileImage{bytes.data()});
+        if (context.keyCount == 0) {
+            return RefuseRun(run, "rareduzuver: %s: its bytes are no key table of a known version\n%s", source,
+                             kNothingWritten);
+        }
+    }
+
+    // Each value whose text its bytes no longer show is written from the text.
+    std::size_t newLength = fileLength;
+    std::vector<std::string> fromText;
+    std::vector<std::string> notKept;
+    for (const auto& [path, utf8] : values) {
+        std::string name = PathName(kind, path);
+        std::string shown;
+        if (!ShowField(context, FileImage{bytes.data()}, path, shown).empty()) {
+            notKept.push_back(name);
+            continue;
+        }
+        std::string value;
+        if (!FileText(utf8, value)) {
+            return RefuseRun(run, "rareduzuver: %s: %s: the text has a character no byte of the file stands for\n%s",
+                             source, name.c_str(), kNothingWritten);
+        }
+        if (value == shown) continue;
+        FieldSpans spans;
+        if (std::string refused = SetField(context, bytes, path, value, spans); !refused.empty()) {
+            return RefuseRun(run, "rareduzuver: %s: %s: %s\n%s", source, name.c_str(), refused.c_str(),
+                             kNothingWritten);
+        }
+        for (int span = 0; span < spans.count; ++span) {
+            auto end = static_cast<std::size_t>(spans.offset[span] + spans.size[span]);
+            if (end > newLength) newLength = end;
+        }
+        fromText.push_back(name);
+    }
+    bytes.resize(newLength);
+    built.bytes = std::move(bytes);
+    built.fromText = std::move(fromText);
+    built.notKept = std::move(notKept);
+    return kStatusOk;
+}
+
+int RunBuild(const RunState& run, const char* source, const char* target) {
+    std::vector<std::uint8_t> raw;
+    if (!ReadEntireFile(source, false, raw)) {
+        int code = LastErrorCode();
+        return RefuseRun(run, "rareduzuver: %s cannot be read\nrc=%d msg=%s%s", source, code, SystemErrorText(code),
+                         kNothingWritten);
+    }
+    BuiltFile built;
+    if (int status = BuildFile(run, source, raw, built); status != kStatusOk) return status;
+    if (int status = WriteTarget(run, target, built.bytes); status != kStatusOk) return status;
+    std::fprintf(run.out, "Wrote %s (%zu bytes)\n", target, built.bytes.size());
+    for (const std::string& name : built.fromText) std::fprintf(run.out, "taken from text: %s\n", name.c_str());
+    for (const std::string& name : built.notKept) std::fprintf(run.out, "not kept: %s\n", name.c_str());
+    return kStatusOk;
+}
