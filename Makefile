@@ -20,9 +20,10 @@ release:
 	cmake --preset release $(CONFIGURE) -DRAREDUZUVER_BUILD_TESTS=ON
 	cmake --build --preset release
 
-# The tool alone, build/release/rareduzuver: cmake, Ninja and a C++
-# compiler are all it needs.
+# The tool alone, build/release/rareduzuver: cmake, Ninja, a C++ compiler
+# and the JSON headers are all it needs (installed here as root, else named).
 tool:
+	@scripts/install-deps --build
 	cmake --preset release $(CONFIGURE) -DRAREDUZUVER_BUILD_TESTS=OFF
 	cmake --build --preset release --target rareduzuver
 
