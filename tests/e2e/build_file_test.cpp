@@ -179,6 +179,9 @@ class BuildFromEditedJson : public testing::TestWithParam<Edit> {};
 TEST_P(BuildFromEditedJson, WritesWhatSetWrites) {
     const Edit& test = GetParam();
     Sandbox sandbox;
+    // Under Wine a C locale garbles an argument beyond ASCII before the tool
+    // sees it.
+    sandbox.SetEnvironment("LC_ALL", "C.UTF-8");
     sandbox.Write(test.name, test.bytes);
     Json document = Json::parse(Listing(sandbox, test.name));
     test.edit(document);
