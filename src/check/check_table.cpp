@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "binding/binding_cell.h"
 #include "check/file_check.h"
-#include "keys/binding_cell.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/file_kind.h"
+#include "binding/binding_cell.h"
 #include "funclist/function_list.h"
 #include "image/file_image.h"
-#include "keys/binding_cell.h"
+#include "run/file_kind.h"
 
 // The checks, in the order of kChecks (check_table.cpp).
 enum class Check : std::uint8_t {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "app/file_kind.h"
 #include "convert/convert.h"
+#include "run/file_kind.h"
 #include "session/session_model.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "keys/binding.h"
+#include "binding/binding.h"
 #include "keys/key_table_file.h"
 #include "panels/panel_file.h"
 #include "session/session_model.h"

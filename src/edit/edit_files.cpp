@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "keys/binding.h"
+#include "binding/binding.h"
+#include "edit/edit_transaction.h"
 #include "keys/key_table_file.h"
 #include "panels/panel_file.h"
-#include "session/session_profile.h"
-#include "edit/edit_transaction.h"
 #include "platform/platform.h"
+#include "session/session_profile.h"
 
 namespace {
 

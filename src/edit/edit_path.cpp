@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "keys/binding_cell.h"
+#include "binding/binding_cell.h"
 #include "session/session_model.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/file_kind.h"
+#include "run/file_kind.h"
 
 // What a path names.
 enum class PathTarget : std::uint8_t { Setting, KeyBinding, ButtonBinding, ButtonX, ButtonY, ButtonWidth };

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "binding/binding.h"
 #include "funclist/function_list.h"
 #include "image/file_image.h"
-#include "keys/binding.h"
 
 struct KeyTableVersion {
     char text[21];  // compared on its 20 characters, no terminator in the file

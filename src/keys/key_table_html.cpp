@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/run_state.h"
-#include "keys/binding_html.h"
+#include "binding/binding_html.h"
 #include "keys/key_table_file.h"
 #include "keys/keyboard_layout.h"
 #include "output/html_writer.h"
+#include "run/run_state.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // unreadable), then the heading, the versions, the decoding and the output.
 #include <memory>
 
-#include "app/reports.h"
 #include "keys/key_table_file.h"
+#include "keys/key_table_report.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "binding/binding.h"
 #include "funclist/function_list.h"
-#include "keys/binding.h"
 
 enum class PanelType : std::uint8_t { Toolbar, Keypad };
 

@@ -3,8 +3,8 @@
 // must carry the very same 20 bytes.
 #include <memory>
 
-#include "app/reports.h"
 #include "session/session_model.h"
+#include "session/session_report.h"
 
 int PrintSessionReport(const RunState& run) {
     if (run.options.format == OutputFormat::Html) {

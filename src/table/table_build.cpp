@@ -2,9 +2,9 @@
 // turn loaded, checked, decoded into its column and released.
 #include <cstring>
 
-#include "app/entry.h"
 #include "keys/key_table_file.h"
 #include "panels/panel_file.h"
+#include "run/load_file.h"
 #include "session/session_model.h"
 #include "table/table.h"
 

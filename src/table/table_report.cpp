@@ -3,10 +3,11 @@
 // prints first), the rows chosen, then the output in the asked format.
 #include <cstdio>
 
-#include "app/entry.h"
-#include "keys/binding_cell.h"
+#include "binding/binding_cell.h"
+#include "run/load_file.h"
 #include "session/session_model.h"
 #include "table/table.h"
+#include "table/table_report.h"
 
 RowName NameRow(FileKind kind, int row) {
     switch (kind) {

@@ -1,6 +1,6 @@
 // What every report of bindings shares: loading the function list for the
 // run, and the JSON form of a binding.
-#include "keys/binding.h"
+#include "binding/binding.h"
 
 #include "output/json_writer.h"
 

@@ -1,4 +1,4 @@
-#include "keys/binding_html.h"
+#include "binding/binding_html.h"
 
 #include <cstdio>
 #include <cstring>

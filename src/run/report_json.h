@@ -3,8 +3,8 @@
 // file's 20 bytes.
 #pragma once
 
-#include "app/run_state.h"
 #include "output/json_writer.h"
+#include "run/run_state.h"
 
 inline void WriteReportStart(JsonWriter& json, const RunState& run, const char* kind) {
     json.Key("schema");
