@@ -9,7 +9,6 @@
 #include "funclist/function_list.h"
 #include "image/file_image.h"
 
-
 struct BindingCell {
     int iFlag;
     std::uint8_t type;
@@ -22,15 +21,33 @@ inline constexpr std::uint8_t kCellIFlagBit = 0x01;
 inline constexpr std::uint8_t kCellTypeBits = 0x1E;  // the type, one bit up
 inline constexpr std::uint8_t kCellRFlagBit = 0x40;
 
+// The cell type of a shift-state binding, the last of FunctionTypeNames.
+inline constexpr std::uint8_t kTypeShiftState = 15;
+
+// The cell's two bytes, read and written by the one codec: `first` and
+// `index` are the bytes as stored.
+constexpr BindingCell DecodeBindingCell(std::uint8_t first, std::uint8_t index) {
+    return {first & kCellIFlagBit, static_cast<std::uint8_t>((first & kCellTypeBits) >> 1),
+            (first & kCellRFlagBit) ? 1 : 0, index};
+}
+// The first byte of `cell`; the bits that mean nothing (5 and 7) are kept
+// from `old`, the byte it replaces.
+constexpr std::uint8_t EncodeCellFirstByte(const BindingCell& cell, std::uint8_t old) {
+    return static_cast<std::uint8_t>((old & ~(kCellIFlagBit | kCellTypeBits | kCellRFlagBit)) |
+                                     (cell.iFlag ? kCellIFlagBit : 0) | ((cell.type << 1) & kCellTypeBits) |
+                                     (cell.rFlag ? kCellRFlagBit : 0));
+}
+static_assert(EncodeCellFirstByte(DecodeBindingCell(0xFF, 0), 0xFF) == 0xFF);
+static_assert(EncodeCellFirstByte(DecodeBindingCell(0x5F, 0), 0) == 0x5F);
+
 inline BindingCell ReadBindingCell(FileImage image, std::int64_t offset) {
-    std::uint8_t b = ReadU8(image, offset);
-    return {b & kCellIFlagBit, static_cast<std::uint8_t>((b & kCellTypeBits) >> 1), (b & kCellRFlagBit) ? 1 : 0,
-            ReadU8(image, offset + 1)};
+    return DecodeBindingCell(ReadU8(image, offset), ReadU8(image, offset + 1));
 }
 
 inline constexpr int kShiftStates = 4;
 inline constexpr int kKeyCount = 119;
 
-extern const char* const FunctionTypeNames[16];
+inline constexpr int kFunctionTypes = 16;  // the 4 bits of the type
+extern const char* const FunctionTypeNames[kFunctionTypes];
 extern const char* const ShiftNames[kShiftStates];
 extern const char* const KeyNames[kKeyCount];

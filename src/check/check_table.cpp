@@ -5,6 +5,7 @@
 
 #include "binding/binding_cell.h"
 #include "check/file_check.h"
+#include "panels/panel_file.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ long long L(std::int64_t value) { return static_cast<long long>(value); }
 const char* Plural(std::int64_t count, const char* one, const char* many) { return count == 1 ? one : many; }
 
 const char* TableName(std::int64_t type) {
-    return type >= 0 && type < 16 && *FunctionTypeNames[type] ? FunctionTypeNames[type] : "?";
+    return type >= 0 && type < kFunctionTypes && *FunctionTypeNames[type] ? FunctionTypeNames[type] : "?";
 }
 
 constexpr CheckRow kChecks[] = {
@@ -69,7 +70,8 @@ constexpr CheckRow kChecks[] = {
      }},
     {Check::RecordTooShort, "record-too-short",
      [](const Finding& f, const CheckKind*, char* buffer, std::size_t size) {
-         return std::snprintf(buffer, size, "the record's length %lld is less than the 24 bytes of its fields", L(f.a));
+         return std::snprintf(buffer, size, "the record's length %lld is less than the %lld bytes of its fields", L(f.a),
+                              L(kButtonLayout.fieldsEnd));
      }},
     {Check::FunctionPastTable, "function-past-table",
      [](const Finding& f, const CheckKind*, char* buffer, std::size_t size) {

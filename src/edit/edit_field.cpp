@@ -18,13 +18,6 @@
 
 namespace {
 
-// The bytes a button's record holds that a path can name: position and
-// size at 2, 4 and 20, the cells from 8; the record reaches at least to 24.
-constexpr std::int64_t kButtonXField = 2;
-constexpr std::int64_t kButtonYField = 4;
-constexpr std::int64_t kButtonWidthField = 20;
-constexpr std::int64_t kButtonFieldsEnd = 24;
-
 void Put8(std::vector<std::uint8_t>& bytes, std::int64_t offset, std::int64_t value) {
     bytes[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value);
 }
@@ -227,6 +220,7 @@ std::string SetSetting(std::vector<std::uint8_t>& bytes, const SessionEntry& ent
 // and for bindings the macro names of the file.
 struct Place {
     std::int64_t offset = 0;
+    int width = 0;  // of a button's number field
     MacroNames macros;
     ButtonRecord record{};
 };
@@ -254,18 +248,21 @@ std::string Locate(const EditContext& context, FileImage image, const EditPath& 
         return range;
     }
     const Button& button = panel->buttons[path.button];
-    if (button.start < 0 || button.start + kButtonFieldsEnd > kImageSize) {
+    if (button.start < 0 || button.start + kButtonLayout.fieldsEnd > kImageSize) {
         return "the button's record lies outside the first 100000 bytes, the only ones the tool reads";
     }
     if (path.target == PathTarget::ButtonBinding && button.separator) return "the button is a separator, which has no bindings";
     place.record = button.record;
     place.macros = panel->macros;
+    const RecordField* field = &kButtonLayout.width;
     switch (path.target) {
-        case PathTarget::ButtonBinding: place.offset = button.record.cellsAt + 2 * path.shift; break;
-        case PathTarget::ButtonX: place.offset = button.start + kButtonXField; break;
-        case PathTarget::ButtonY: place.offset = button.start + kButtonYField; break;
-        default: place.offset = button.start + kButtonWidthField; break;
+        case PathTarget::ButtonBinding: place.offset = button.record.cellsAt + 2 * path.shift; return {};
+        case PathTarget::ButtonX: field = &kButtonLayout.x; break;
+        case PathTarget::ButtonY: field = &kButtonLayout.y; break;
+        default: break;
     }
+    place.offset = button.start + field->offset;
+    place.width = field->width;
     return {};
 }
 
@@ -294,13 +291,10 @@ int MacroIndex(const MacroNames& macros, const std::string& name) {
     return -1;
 }
 
-// The cell type of a shift-state binding, the last of FunctionTypeNames.
-constexpr std::uint8_t kTypeShiftState = 15;
-
 // The cell type a value's first word names (a name of FunctionTypeNames,
 // in any case), -1 for none.
 int BindingTypeNamed(const std::string& word) {
-    for (int type = 0; type < 16; ++type) {
+    for (int type = 0; type < kFunctionTypes; ++type) {
         if (*FunctionTypeNames[type] && SameWords(word.c_str(), FunctionTypeNames[type])) return type;
     }
     return -1;
@@ -349,23 +343,24 @@ std::string SetBinding(const EditContext& context, std::vector<std::uint8_t>& by
     if (type < 0) return kForm;
     std::string rest = blank == std::string::npos ? std::string() : value.substr(blank + 1);
     FileImage image{bytes.data()};
-    std::uint8_t first = ReadU8(image, place.offset);
-    std::uint8_t oldIndex = ReadU8(image, place.offset + 1);
+    const std::uint8_t oldFirst = ReadU8(image, place.offset);
+    BindingCell cell = ReadBindingCell(image, place.offset);
     // "I R FUNCTION" sets the flags; anything else is the function alone.
     bool flagsForm = rest.size() >= 3 && (rest[0] == '0' || rest[0] == '1') && rest[1] == ' ' &&
                      (rest[2] == '0' || rest[2] == '1') && (rest.size() == 3 || rest[3] == ' ');
     std::string function = rest;
     if (flagsForm) {
         function = rest.size() > 3 ? rest.substr(4) : std::string();
-        first = static_cast<std::uint8_t>((first & ~(kCellIFlagBit | kCellRFlagBit)) |
-                                          (rest[0] == '1' ? kCellIFlagBit : 0) | (rest[2] == '1' ? kCellRFlagBit : 0));
+        cell.iFlag = rest[0] == '1';
+        cell.rFlag = rest[2] == '1';
     }
     std::string refused;
-    int index = IndexFor(context, place.macros, static_cast<std::uint8_t>(type), function, oldIndex, refused);
+    int index = IndexFor(context, place.macros, static_cast<std::uint8_t>(type), function, cell.index, refused);
     if (!refused.empty()) return refused;
-    first = static_cast<std::uint8_t>((first & ~kCellTypeBits) | type << 1);
-    Put8(bytes, place.offset, first);
-    Put8(bytes, place.offset + 1, index);
+    cell.type = static_cast<std::uint8_t>(type);
+    cell.index = static_cast<std::uint8_t>(index);
+    Put8(bytes, place.offset, EncodeCellFirstByte(cell, oldFirst));
+    Put8(bytes, place.offset + 1, cell.index);
     AddSpan(spans, place.offset, 2);
     return {};
 }
@@ -408,15 +403,15 @@ std::string WriteField(const EditContext& context, std::vector<std::uint8_t>& by
         case PathTarget::ButtonX:
         case PathTarget::ButtonY:
             if (!ReadNumber(text, -32768, 32767, number) || *text) return OutOfRange({-32768, 32767});
-            PutNumber(bytes, place.offset, 2, number);
-            AddSpan(spans, place.offset, 2);
+            PutNumber(bytes, place.offset, place.width, number);
+            AddSpan(spans, place.offset, place.width);
             return {};
         case PathTarget::ButtonWidth:
             if (!ReadNumber(text, -2147483648LL, 2147483647LL, number) || *text) {
                 return OutOfRange({-2147483648LL, 2147483647LL});
             }
-            PutNumber(bytes, place.offset, 4, number);
-            AddSpan(spans, place.offset, 4);
+            PutNumber(bytes, place.offset, place.width, number);
+            AddSpan(spans, place.offset, place.width);
             return {};
     }
     return {};
@@ -453,14 +448,15 @@ std::vector<PanelField> PanelFields(const EditContext& context, FileImage image)
     for (int number = 0; number < panel->count; ++number) {
         const Button& button = panel->buttons[number];
         const std::int64_t start = button.start;
-        fields.push_back({start, start + 1, number, kFieldKind});
-        fields.push_back({start + kButtonXField, start + kButtonXField + 2, number, kFieldX});
+        auto add = [&](const RecordField& field, int which) {
+            fields.push_back({start + field.offset, start + field.offset + field.width, number, which});
+        };
+        add(kButtonLayout.kind, kFieldKind);
+        add(kButtonLayout.x, kFieldX);
         // A toolbar does not read Y.
-        if (context.kind == FileKind::Keypad) {
-            fields.push_back({start + kButtonYField, start + kButtonYField + 2, number, kFieldY});
-        }
-        fields.push_back({start + 6, start + 8, number, kFieldLength});
-        fields.push_back({start + kButtonWidthField, start + kButtonWidthField + 4, number, kFieldWidth});
+        if (context.kind == FileKind::Keypad) add(kButtonLayout.y, kFieldY);
+        add(kButtonLayout.length, kFieldLength);
+        add(kButtonLayout.width, kFieldWidth);
         if (button.separator) continue;
         for (int shift = 0; shift < kShiftStates; ++shift) {
             const std::int64_t cell = button.record.cellsAt + 2 * shift;
