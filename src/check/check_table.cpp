@@ -5,6 +5,7 @@
 
 #include "binding/binding_cell.h"
 #include "check/file_check.h"
+#include "kinds/file_versions.h"
 #include "panels/panel_file.h"
 
 namespace {
@@ -29,7 +30,8 @@ const char* TableName(std::int64_t type) {
 constexpr CheckRow kChecks[] = {
     {Check::VersionNotRead, "version-not-read",
      [](const Finding&, const CheckKind* kind, char* buffer, std::size_t size) {
-         return std::snprintf(buffer, size, "the version text is not one this tool reads (%s)", kind ? kind->versions : "");
+         return std::snprintf(buffer, size, "the version text is not one this tool reads (%s)",
+                              kind ? VersionsRead(kind->kind).c_str() : "");
      }},
     {Check::LongerThanRead, "longer-than-read",
      [](const Finding& f, const CheckKind*, char* buffer, std::size_t size) {

@@ -59,7 +59,7 @@ int ConvertKeyTable(const RunState& run, const char* name, const KeymapOptions& 
     FunctionList list;
     if (int status = LoadReportFunctionList(run, list, false); status != kStatusOk) return status;
     auto table = std::make_unique_for_overwrite<KeyTable>();
-    if (!DecodeKeys(list, run.first, *table)) return RefuseRun(run, "Error, Keyfile version not known for %s\n", name);
+    if (!DecodeKeys(list, run.first, *table)) return RefuseRun(run, "%s for %s\n", kKeyTableVersionRefusal, name);
     KeymapPlan plan;
     PlanKeymap(*table, options, plan);
     PrintKeymapHeading(run.out, name, options, list, codePageWhy);
@@ -137,7 +137,7 @@ std::string FolderOf(const char* path) {
 int ConvertSession(const RunState& run, const ConvertRequest& request, const char* name, Target target,
                    const PcCodePage* chosenPage, ZeroCells zeroCells) {
     if (!HasVersionText(run.first, kSessionVersion)) {
-        return RefuseRun(run, "Error, Session file version not known for %s\n", name);
+        return RefuseRun(run, "%s for %s\n", kSessionVersionRefusal, name);
     }
     auto decoded = std::make_unique_for_overwrite<DecodedSession>();
     DecodeSession(run.first, *decoded);

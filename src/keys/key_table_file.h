@@ -21,6 +21,7 @@ inline constexpr KeyTableVersion kKeyTableVersions[] = {
     {"Tarnu Keytable V1.01", 119},
     {"Tarnu Keytable V1.26", 119},
 };
+inline constexpr char kKeyTableVersionRefusal[] = "Error, Keyfile version not known";
 
 inline constexpr std::int64_t kKeyBindingsOffset = 24;
 inline constexpr std::int64_t kKeyBindingSize = 2 * kShiftStates;

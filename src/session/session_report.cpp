@@ -10,7 +10,7 @@ int PrintSessionReport(const RunState& run) {
     if (run.options.format == OutputFormat::Html) {
         return RefuseRun(run, "rareduzuver: --html draws key tables, toolbars and keypads, not session profiles\n");
     }
-    if (!HasVersionText(run.first, kSessionVersion)) return RefuseRun(run, "Error, Session file version not known");
+    if (!HasVersionText(run.first, kSessionVersion)) return RefuseRun(run, "%s", kSessionVersionRefusal);
     if (run.compareMode && !SameVersionText(run.first, run.second)) {
         return RefuseRun(run, "Error, Session files to compare are not at the same version\n");
     }

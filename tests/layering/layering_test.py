@@ -17,6 +17,7 @@ FLOORS = [
     ["run"],
     ["binding"],
     ["session", "keys", "panels"],
+    ["kinds"],
     ["table", "check", "edit", "convert"],
     ["app"],
 ]
