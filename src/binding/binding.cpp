@@ -53,6 +53,6 @@ void WriteBindingJson(JsonWriter& json, int shift, const Binding& binding) {
     json.Key("index");
     json.Number(binding.cell.index);
     json.Key("function");
-    json.Text(binding.function.text, binding.function.macro ? ".mac" : "");
+    json.Text(binding.function.text, binding.function.Suffix());
     json.EndObject();
 }

@@ -274,8 +274,7 @@ void ShowBinding(const Binding& binding, std::string& shown) {
     const FunctionText& function = binding.function;
     if (function.ShownLength() == 0) return;
     shown += ' ';
-    shown.append(function.text.data, static_cast<std::size_t>(function.text.length));
-    if (function.macro) shown += ".mac";
+    function.AppendShown(shown);
 }
 
 // The number of the first macro named `name`, -1 when the file holds none.
@@ -310,8 +309,10 @@ int IndexFor(const EditContext& context, const MacroNames& macros, std::uint8_t 
         case kTypeMacro: {
             int index = MacroIndex(macros, function);
             // The listing's form, with ".mac" after the name, is taken too.
-            if (index < 0 && function.size() > 4 && function.compare(function.size() - 4, 4, ".mac") == 0) {
-                index = MacroIndex(macros, function.substr(0, function.size() - 4));
+            constexpr std::size_t kSuffix = kMacroSuffixLength;
+            if (index < 0 && function.size() > kSuffix &&
+                function.compare(function.size() - kSuffix, kSuffix, kMacroSuffix) == 0) {
+                index = MacroIndex(macros, function.substr(0, function.size() - kSuffix));
             }
             if (index < 0) {
                 refused = "the file holds no macro named \"" + function +

@@ -180,7 +180,7 @@ void WriteCellsHtml(HtmlWriter& html, const Binding& binding) {
     html.Markup("<td>");
     html.Text(binding.TypeName());
     std::fprintf(html.Out(), "</td><td>%d</td><td>%d</td><td>", binding.cell.iFlag, binding.cell.rFlag);
-    html.Text(binding.function.text, binding.function.macro ? ".mac" : "");
+    html.Text(binding.function.text, binding.function.Suffix());
     html.Markup("</td>");
 }
 

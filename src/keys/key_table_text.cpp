@@ -52,7 +52,7 @@ public:
         const FunctionText& function = binding.function;
         std::size_t length = static_cast<std::size_t>(function.ShownLength());
         Put(function.text.data, static_cast<std::size_t>(function.text.length));
-        if (function.macro) Put(".mac", 4);
+        Put(function.Suffix(), std::strlen(function.Suffix()));
         if (length < kKeyFunctionColumn) Put("", 0, kKeyFunctionColumn - length);
     }
     void End(std::FILE* out) {

@@ -60,7 +60,7 @@ void PrintPanelListingText(const RunState& run, const Panel& panel) {
             std::fprintf(run.out, "%-*s %-8s  %-8s  %d  %d  %.*s%s\n", text.prefixColumns, shift == 0 ? prefix : "",
                          ShiftNames[shift], binding.TypeName(),
                          binding.cell.iFlag, binding.cell.rFlag, binding.function.text.length,
-                         binding.function.text.data, binding.function.macro ? ".mac" : "");
+                         binding.function.text.data, binding.function.Suffix());
         }
         std::fprintf(run.out, "\n");
     }

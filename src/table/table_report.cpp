@@ -50,8 +50,7 @@ TextView ShownText(const TableCell& cell, std::string& scratch) {
             const FunctionText& function = binding.function;
             if (function.ShownLength() > 0) {
                 scratch += ' ';
-                scratch.append(function.text.data, static_cast<std::size_t>(function.text.length));
-                if (function.macro) scratch += ".mac";
+                function.AppendShown(scratch);
             }
             if (binding.cell.iFlag && binding.cell.rFlag) {
                 scratch += " [I,R]";
