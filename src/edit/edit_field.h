@@ -9,6 +9,7 @@
 
 #include "edit/edit_path.h"
 #include "funclist/function_list.h"
+#include "image/field_bytes.h"
 #include "image/file_image.h"
 
 // What the values of one file depend on besides its bytes.
@@ -19,11 +20,6 @@ struct EditContext {
 };
 
 // The bytes a change wrote: one field, or two for a pair of numbers.
-struct FieldSpans {
-    int count = 0;
-    std::int64_t offset[2] = {};
-    std::int64_t size[2] = {};
-};
 
 // The value at `path` as --get prints it: a setting as its listing line
 // shows it, a binding as "TYPE I R FUNCTION" (the row of the listing, with
