@@ -19,8 +19,6 @@ struct EditContext {
     int keyCount = 0;                         // key tables: the version's key count
 };
 
-// The bytes a change wrote: one field, or two for a pair of numbers.
-
 // The value at `path` as --get prints it: a setting as its listing line
 // shows it, a binding as "TYPE I R FUNCTION" (the row of the listing, with
 // single blanks), a button's position or width as its number. Returns an
