@@ -303,9 +303,6 @@ int RunConvert(const RunState& run, const ConvertRequest& request, const char* c
         }
         zeroCells = choice->choice;
     }
-    if (run.options.format != OutputFormat::Text || run.options.diff || run.options.exitCode || run.options.textconv) {
-        return RefuseRun(run, "rareduzuver: --to writes the emulator's own format and takes no other output option\n");
-    }
     if (nameCount != 1) {
         return RefuseRun(run, "rareduzuver: --to converts one key table or session profile (%s)\n", kHowToCall);
     }
