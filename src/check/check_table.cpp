@@ -5,6 +5,7 @@
 
 #include "binding/binding_cell.h"
 #include "check/file_check.h"
+#include "image/rows_in_order.h"
 #include "kinds/file_versions.h"
 #include "panels/panel_file.h"
 
@@ -92,13 +93,7 @@ constexpr CheckRow kChecks[] = {
 };
 static_assert(std::size(kChecks) == kCheckCount);
 
-constexpr bool RowsInCheckOrder() {
-    for (int i = 0; i < kCheckCount; ++i) {
-        if (static_cast<int>(kChecks[i].check) != i) return false;
-    }
-    return true;
-}
-static_assert(RowsInCheckOrder());
+static_assert(RowsInOrder(kChecks, &CheckRow::check));
 
 }  // namespace
 

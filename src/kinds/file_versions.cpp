@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "image/rows_in_order.h"
 #include "keys/key_table_file.h"
 #include "panels/panel_file.h"
 #include "session/session_profile.h"
@@ -34,14 +35,7 @@ constexpr KindVersions kKindVersions[] = {
      kKeypad.versionMessage, kKeypadTexts, 1},
 };
 
-constexpr bool RowsInKindOrder() {
-    int at = 0;
-    for (const KindVersions& row : kKindVersions) {
-        if (static_cast<int>(row.kind) != at++) return false;
-    }
-    return true;
-}
-static_assert(RowsInKindOrder());
+static_assert(RowsInOrder(kKindVersions, &KindVersions::kind));
 
 const KindVersions& RowOf(FileKind kind) { return kKindVersions[static_cast<int>(kind)]; }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "image/rows_in_order.h"
 #include "output/value_words.h"
 
 namespace {
@@ -278,14 +279,7 @@ constexpr SettingCodec kCodecs[] = {
 };
 static_assert(std::size(kCodecs) == static_cast<std::size_t>(SettingKind::PrintSetup) + 1);
 
-constexpr bool CodecsInKindOrder() {
-    int at = 0;
-    for (const SettingCodec& codec : kCodecs) {
-        if (static_cast<int>(codec.kind) != at++) return false;
-    }
-    return true;
-}
-static_assert(CodecsInKindOrder());
+static_assert(RowsInOrder(kCodecs, &SettingCodec::kind));
 
 const SettingCodec& CodecOf(SettingKind kind) { return kCodecs[static_cast<int>(kind)]; }
 
