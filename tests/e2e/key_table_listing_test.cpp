@@ -102,7 +102,8 @@ TEST_P(InvalidKeyList, IsRefusedBeforeAnythingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     KeyTableReports, InvalidKeyList,
-    testing::Values(FileCase{{"NUL in place of the blank at byte 19"}, KeyListBuilder().Magic("Tarnu Keylist V1.00").Build()},
+    testing::Values(FileCase{{"NUL in place of the blank at byte 19"},
+                             KeyListBuilder().Magic("Tarnu Keylist V1.00").Build()},
                     FileCase{{"another version"}, KeyListBuilder().Magic("Tarnu Keylist V1.01     ").Build()},
                     FileCase{{"letter case"}, KeyListBuilder().Magic("TARNU KEYLIST V1.00     ").Build()},
                     FileCase{{"cut inside the magic"}, Bytes{'T', 'a', 'r', 'n', 'u'}},
