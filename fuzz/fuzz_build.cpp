@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/reports.h"
 #include "edit/edit_runs.h"
 #include "fuzz_input.h"
+#include "keys/key_table_report.h"
 #include "laws.h"
+#include "panels/panel_report.h"
+#include "session/session_report.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const char kVersions[4][21] = {"Tarnu Session V1.26 ", "Tarnu Keytable V1.26", "Tarnu Toolbar V1.26 ",

@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/reports.h"
 #include "fuzz_input.h"
 #include "html_check.h"
+#include "keys/key_table_report.h"
+#include "panels/panel_report.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const char kVersions[4][21] = {"Tarnu Keytable V1.26", "Tarnu Keytable V1.00", "Tarnu Toolbar V1.26 ",

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "image/file_image.h"
-#include "app/run_state.h"
+#include "run/run_state.h"
 
 struct FuzzRun {
     FuzzRun(const std::uint8_t* data, std::size_t size, bool compare, const char (*versions)[21], int versionCount)

@@ -1,7 +1,7 @@
 // Key table listings of every version, with key.lst missing, valid or
 // damaged; each table is also compared with itself.
-#include "app/reports.h"
 #include "fuzz_input.h"
+#include "keys/key_table_report.h"
 #include "laws.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,7 +1,7 @@
 // Toolbar and keypad listings: bits 4-5 of the option byte choose the kind.
-#include "app/reports.h"
 #include "fuzz_input.h"
 #include "laws.h"
+#include "panels/panel_report.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const char kVersions[2][21] = {"Tarnu Toolbar V1.26 ", "Tarnu KeyPad V1.26  "};

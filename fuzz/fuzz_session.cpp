@@ -1,7 +1,7 @@
 // Session profile listings; each profile is also compared with itself.
-#include "app/reports.h"
 #include "fuzz_input.h"
 #include "laws.h"
+#include "session/session_report.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const char kVersions[1][21] = {"Tarnu Session V1.26 "};

@@ -23,7 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/run_state.h"
+#include "run/run_state.h"
 
 using Report = int (*)(const RunState&);
 

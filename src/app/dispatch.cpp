@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "app/entry.h"
-#include "app/reports.h"
+#include "keys/key_table_report.h"
+#include "panels/panel_report.h"
+#include "session/session_report.h"
 
 namespace {
 

@@ -12,60 +12,18 @@
 #include "edit/edit_runs.h"
 #include "edit/edit_transaction.h"
 #include "platform/platform.h"
+#include "run/load_file.h"
+#include "table/table_report.h"
 
 namespace {
 
-constexpr std::size_t kNameRoom = sizeof(RunState::firstName) - 1;
 constexpr std::size_t kExtensionRoom = sizeof(RunState::firstExtension) - 1;
-
-char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
-
-const char* ExtensionOf(const char* name) {
-    const char* dot = std::strrchr(name, '.');
-    return dot ? dot + 1 : "";
-}
-
-std::string KindExtensionOf(const char* name) {
-    std::string rest(name);
-    // NAME.bak.~N~, a numbered backup, is read as NAME.bak.
-    if (std::size_t tilde = rest.rfind(".~"); tilde != std::string::npos && rest.size() > tilde + 3 &&
-        rest.back() == '~' &&
-        rest.find_first_not_of("0123456789", tilde + 2) == rest.size() - 1) {
-        rest.resize(tilde);
-    }
-    std::size_t dot = rest.rfind('.');
-    if (dot != std::string::npos && SameExtension(rest.c_str() + dot + 1, "BAK")) {
-        std::string stem = rest.substr(0, dot);
-        if (stem.find('.') != std::string::npos) return ExtensionOf(stem.c_str());
-    }
-    return ExtensionOf(name);
-}
-
-const FileKindName* FileKindOf(const char* name) {
-    std::string extension = KindExtensionOf(name);
-    for (const FileKindName& kind : kFileKindNames) {
-        if (SameExtension(extension.c_str(), kind.extension)) return &kind;
-    }
-    return nullptr;
-}
-
-// Extensions are compared in full after upper-casing, however long.
-bool SameExtension(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        if (UpperCase(*a) != UpperCase(*b)) return false;
-    }
-    return *a == *b;
-}
-
-namespace {
 
 // An extension too long for its buffer stays empty, so it is never taken
 // for a supported kind.
 void StoreExtension(const char* extension, char (&buffer)[20]) {
     if (std::strlen(extension) > kExtensionRoom) return;
-    for (std::size_t i = 0; extension[i]; ++i) buffer[i] = UpperCase(extension[i]);
+    for (std::size_t i = 0; extension[i]; ++i) buffer[i] = UpperCaseLetter(extension[i]);
 }
 
 void StoreName(const char* name, char (&buffer)[256]) {
@@ -73,35 +31,6 @@ void StoreName(const char* name, char (&buffer)[256]) {
 }
 
 }  // namespace
-
-// Opens, allocates, reads and closes, in the order of the Windows calls.
-LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* got, std::int64_t* length) {
-    if (std::strlen(name) > kNameRoom) return LoadFailure::NameTooLong;
-    FileHandle handle;
-    if (!OpenFileForRead(name, &handle)) return LoadFailure::Open;
-    if (length && !FileLength(handle, length)) {
-        CloseFile(handle);
-        return LoadFailure::Read;
-    }
-    if (!block) block.reset(AllocateZeroedBlock(kImageSize));
-    LoadFailure failure = LoadFailure::None;
-    if (!block) {
-        failure = LoadFailure::Memory;
-    } else if (!ReadWholeFile(handle, block.get(), kImageSize, got)) {
-        failure = LoadFailure::Read;
-    }
-    CloseFile(handle);
-    return failure;
-}
-
-int LoadFailureCode(LoadFailure failure) {
-    return failure == LoadFailure::NameTooLong ? NameTooLongErrorCode() : LastErrorCode();
-}
-
-int RefuseWithSystemError(const RunState& run, const char* name, LoadFailure failure) {
-    int code = LoadFailureCode(failure);
-    return RefuseRun(run, "Error opening file %s\nrc=%d msg=%s", name, code, SystemErrorText(code));
-}
 
 namespace {
 

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/file_kind.h"
-#include "app/run_state.h"
+#include "edit/edit_runs.h"
 #include "platform/platform.h"
+#include "run/file_kind.h"
+#include "run/run_state.h"
 
 // Whether the command line begins with an option (or -h, /?): such a run
 // reads its options; any other is a plain listing or comparison.
@@ -24,29 +25,6 @@ int RunTool(int argc, const char* const* argv, std::FILE* out, FunctionListSourc
 int DispatchReport(const RunState& run);
 
 void PrintUsage(std::FILE* out);
-
-// The text after the last "." of a name, anywhere in it; empty without one.
-const char* ExtensionOf(const char* name);
-// The extension that tells a file's kind after options: that of NAME for
-// NAME.bak and NAME.bak.~N~ (a backup the tool keeps), else ExtensionOf.
-std::string KindExtensionOf(const char* name);
-bool SameExtension(const char* a, const char* b);
-
-// Loads a named file whole into a zero-filled block of kImageSize bytes.
-// On failure LoadFailureCode() tells the system's reason. A block already
-// held is read into as it is: the caller has zeroed what the last file
-// filled, which `got` tells. `length`, when asked for, receives the file's
-// real length, however long.
-enum class LoadFailure { None, NameTooLong, Open, Memory, Read };
-LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* got = nullptr,
-                          std::int64_t* length = nullptr);
-int LoadFailureCode(LoadFailure failure);
-// "Error opening file %s\nrc=%d msg=%s": the first file's open message, and
-// the message of any file whose block cannot be had.
-int RefuseWithSystemError(const RunState& run, const char* name, LoadFailure failure);
-
-// The table of many files of one kind (--table): src/table.
-int PrintTable(RunState& run, const char* const* names, int nameCount);
 
 // The file names of a run with options, after ExpandFileArguments.
 struct FileArguments {
@@ -65,12 +43,6 @@ int ExpandFileArguments(const RunState& run, const char* const* arguments, int c
 
 // The options that may stand before the file names.
 enum class RunMode : std::uint8_t { Report, Help, Version, Check, Table, Get, Set, Convert, Restore, Build };
-
-// One --set: a path and the value it is given, as typed.
-struct SetRequest {
-    const char* path;
-    const char* value;
-};
 
 struct CommandLine {
     RunMode mode = RunMode::Report;

@@ -10,6 +10,7 @@
 
 #include "app/entry.h"
 #include "platform/platform.h"
+#include "run/load_file.h"
 
 namespace {
 

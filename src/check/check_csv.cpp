@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "binding/binding_cell.h"
 #include "check/check_output.h"
-#include "keys/binding_cell.h"
 #include "output/csv_writer.h"
 #include "session/session_model.h"
 

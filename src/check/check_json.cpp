@@ -1,7 +1,7 @@
 // The JSON document of the check: the function list in use (when one was
 // loaded), each file with its findings or its error, and the run's status.
+#include "binding/binding.h"
 #include "check/check_output.h"
-#include "keys/binding.h"
 #include "output/json_writer.h"
 #include "session/session_model.h"
 

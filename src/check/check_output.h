@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/run_state.h"
 #include "check/file_check.h"
+#include "run/run_state.h"
 
 // One line per finding, "NAME: offset N, PLACE: MESSAGE"; "NAME: OK" for a
 // clean file; a failed open's message as the listings print it.

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/entry.h"
+#include "binding/binding.h"
 #include "check/check_output.h"
-#include "keys/binding.h"
 #include "platform/platform.h"
+#include "run/load_file.h"
 
 namespace {
 

@@ -4,6 +4,6 @@
 // an invalid key.lst).
 #pragma once
 
-#include "app/run_state.h"
+#include "run/run_state.h"
 
 int RunCheckReport(const RunState& run, const char* const* names, int nameCount);

@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <iterator>
 
+#include "binding/binding_cell.h"
 #include "check/file_check.h"
-#include "keys/binding_cell.h"
+#include "image/rows_in_order.h"
+#include "kinds/file_versions.h"
+#include "panels/panel_file.h"
 
 namespace {
 
@@ -22,13 +25,14 @@ long long L(std::int64_t value) { return static_cast<long long>(value); }
 const char* Plural(std::int64_t count, const char* one, const char* many) { return count == 1 ? one : many; }
 
 const char* TableName(std::int64_t type) {
-    return type >= 0 && type < 16 && *FunctionTypeNames[type] ? FunctionTypeNames[type] : "?";
+    return type >= 0 && type < kFunctionTypes && *FunctionTypeNames[type] ? FunctionTypeNames[type] : "?";
 }
 
 constexpr CheckRow kChecks[] = {
     {Check::VersionNotRead, "version-not-read",
      [](const Finding&, const CheckKind* kind, char* buffer, std::size_t size) {
-         return std::snprintf(buffer, size, "the version text is not one this tool reads (%s)", kind ? kind->versions : "");
+         return std::snprintf(buffer, size, "the version text is not one this tool reads (%s)",
+                              kind ? VersionsRead(kind->kind).c_str() : "");
      }},
     {Check::LongerThanRead, "longer-than-read",
      [](const Finding& f, const CheckKind*, char* buffer, std::size_t size) {
@@ -69,7 +73,8 @@ constexpr CheckRow kChecks[] = {
      }},
     {Check::RecordTooShort, "record-too-short",
      [](const Finding& f, const CheckKind*, char* buffer, std::size_t size) {
-         return std::snprintf(buffer, size, "the record's length %lld is less than the 24 bytes of its fields", L(f.a));
+         return std::snprintf(buffer, size, "the record's length %lld is less than the %lld bytes of its fields", L(f.a),
+                              L(kButtonLayout.fieldsEnd));
      }},
     {Check::FunctionPastTable, "function-past-table",
      [](const Finding& f, const CheckKind*, char* buffer, std::size_t size) {
@@ -88,13 +93,7 @@ constexpr CheckRow kChecks[] = {
 };
 static_assert(std::size(kChecks) == kCheckCount);
 
-constexpr bool RowsInCheckOrder() {
-    for (int i = 0; i < kCheckCount; ++i) {
-        if (static_cast<int>(kChecks[i].check) != i) return false;
-    }
-    return true;
-}
-static_assert(RowsInCheckOrder());
+static_assert(RowsInOrder(kChecks, &CheckRow::check));
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 // their control bytes as visible escapes (output/visible_text.h).
 #include <cstdio>
 
+#include "binding/binding_cell.h"
 #include "check/check_output.h"
-#include "keys/binding_cell.h"
 #include "output/visible_text.h"
 #include "session/session_model.h"
 

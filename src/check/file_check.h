@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/file_kind.h"
+#include "binding/binding_cell.h"
 #include "funclist/function_list.h"
 #include "image/file_image.h"
-#include "keys/binding_cell.h"
+#include "run/file_kind.h"
 
 // The checks, in the order of kChecks (check_table.cpp).
 enum class Check : std::uint8_t {
@@ -64,7 +64,6 @@ using FindingList = std::vector<Finding>;
 // A kind of file the check reads.
 struct CheckKind {
     FileKind kind;
-    const char* versions;   // the version texts it reads, for the message
     bool usesFunctionList;
     void (*check)(const CheckedFile& file, const FunctionList& list, FindingList& findings);
 };
@@ -88,10 +87,10 @@ void CheckFunctionList(const FunctionList& list, FindingList& findings);
 
 // The kinds the check reads.
 inline constexpr CheckKind kCheckKinds[] = {
-    {FileKind::Session, "Tarnu Session V1.26", false, CheckSession},
-    {FileKind::KeyTable, "Tarnu Keytable V1.00, V1.01 or V1.26", true, CheckKeyTable},
-    {FileKind::Toolbar, "Tarnu Toolbar V1.26", true, CheckToolbar},
-    {FileKind::Keypad, "Tarnu KeyPad V1.26", true, CheckKeypad},
+    {FileKind::Session, false, CheckSession},
+    {FileKind::KeyTable, true, CheckKeyTable},
+    {FileKind::Toolbar, true, CheckToolbar},
+    {FileKind::Keypad, true, CheckKeypad},
 };
 
 // The findings every kind shares: its version unknown (the only finding

@@ -8,9 +8,6 @@
 
 namespace {
 
-// The bytes of a record the listings read: kind to Width.
-constexpr std::int64_t kRecordFields = 24;
-
 Finding OfButton(int number, int shift, Check check, std::int64_t offset, std::int64_t a = 0, std::int64_t b = 0) {
     return {check, shift < 0 ? PlaceType::Button : PlaceType::ButtonBinding, static_cast<std::int16_t>(number),
             static_cast<std::int8_t>(shift < 0 ? 0 : shift), offset, a, b, 0};
@@ -21,7 +18,7 @@ void CheckPanel(const PanelKind& kind, const CheckedFile& file, const FunctionLi
     CheckLength(file, kPanelFirstRecord, findings);
     const std::int64_t readable = file.Readable();
 
-    std::int64_t listStart = kPanelMacroOffsetBase + ReadI16(file.image, kPanelMacroOffsetField);
+    std::int64_t listStart = PanelMacroListStart(file.image);
     StoredMacroNames macros{listStart, 0};
     if (listStart < 0 || listStart > readable) {
         findings.push_back({Check::MacroListOutside, PlaceType::File, 0, 0, kPanelMacroOffsetField, listStart, readable, 0});
@@ -33,13 +30,14 @@ void CheckPanel(const PanelKind& kind, const CheckedFile& file, const FunctionLi
     DecodePanel(list, kind, file.image, *panel);
     for (int number = 0; number < panel->count; ++number) {
         const Button& button = panel->buttons[number];
-        if (button.start < 0 || button.start + kRecordFields > readable) {
+        if (button.start < 0 || button.start + kButtonLayout.fieldsEnd > readable) {
             // The walk has left the file: every later record lies where this one does or beyond.
             findings.push_back(OfButton(number, -1, Check::RecordOutside, button.start, readable, panel->count));
             return;
         }
-        if (button.record.length < kRecordFields) {
-            findings.push_back(OfButton(number, -1, Check::RecordTooShort, button.start + 6, button.record.length));
+        if (button.record.length < kButtonLayout.fieldsEnd) {
+            findings.push_back(OfButton(number, -1, Check::RecordTooShort,
+                                        button.start + kButtonLayout.length.offset, button.record.length));
         }
         if (!button.separator) {
             for (int shift = 0; shift < kShiftStates; ++shift) {

@@ -30,12 +30,6 @@ std::int64_t FieldsEnd(FileImage image) {
     return last.offset + text.length + (text.length < last.width ? 1 : 0);
 }
 
-constexpr int ItemCount(const char* choices) {
-    int count = 1;
-    for (const char* c = choices; *c; ++c) count += *c == ',';
-    return count;
-}
-
 Finding At(int setting, Check check, std::int64_t offset, std::int64_t a, std::int64_t b = 0) {
     return {check, PlaceType::Setting, static_cast<std::int16_t>(setting), 0, offset, a, b, 0};
 }
@@ -56,7 +50,7 @@ void CheckSession(const CheckedFile& file, const FunctionList&, FindingList& fin
         switch (entry.kind) {
             case SettingKind::Choice: {
                 int byte = ReadU8(file.image, entry.offset);
-                int items = ItemCount(entry.choices);
+                int items = ChoiceCount(entry.choices);
                 if (byte >= items) findings.push_back(At(setting, Check::ChoiceBeyondList, entry.offset, byte, items));
                 break;
             }

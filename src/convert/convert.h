@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
 #include "convert/convert_tables.h"
 #include "keys/key_table_file.h"
 #include "platform/platform.h"
+#include "run/run_state.h"
 
 // What becomes of the all-zero cells (shown as Action Attention): left to
 // the emulator's own keymap, bound to ignore(), or bound to Attn() as the

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "app/file_kind.h"
 #include "convert/convert.h"
+#include "run/file_kind.h"
 #include "session/session_model.h"
 
 namespace {
@@ -59,7 +59,7 @@ int ConvertKeyTable(const RunState& run, const char* name, const KeymapOptions& 
     FunctionList list;
     if (int status = LoadReportFunctionList(run, list, false); status != kStatusOk) return status;
     auto table = std::make_unique_for_overwrite<KeyTable>();
-    if (!DecodeKeys(list, run.first, *table)) return RefuseRun(run, "Error, Keyfile version not known for %s\n", name);
+    if (!DecodeKeys(list, run.first, *table)) return RefuseRun(run, "%s for %s\n", kKeyTableVersionRefusal, name);
     KeymapPlan plan;
     PlanKeymap(*table, options, plan);
     PrintKeymapHeading(run.out, name, options, list, codePageWhy);
@@ -137,7 +137,7 @@ std::string FolderOf(const char* path) {
 int ConvertSession(const RunState& run, const ConvertRequest& request, const char* name, Target target,
                    const PcCodePage* chosenPage, ZeroCells zeroCells) {
     if (!HasVersionText(run.first, kSessionVersion)) {
-        return RefuseRun(run, "Error, Session file version not known for %s\n", name);
+        return RefuseRun(run, "%s for %s\n", kSessionVersionRefusal, name);
     }
     auto decoded = std::make_unique_for_overwrite<DecodedSession>();
     DecodeSession(run.first, *decoded);
@@ -302,9 +302,6 @@ int RunConvert(const RunState& run, const ConvertRequest& request, const char* c
             return RefuseRun(run, "rareduzuver: --zero-cells takes default, ignore or attn, not %s\n", request.zeroCells);
         }
         zeroCells = choice->choice;
-    }
-    if (run.options.format != OutputFormat::Text || run.options.diff || run.options.exitCode || run.options.textconv) {
-        return RefuseRun(run, "rareduzuver: --to writes the emulator's own format and takes no other output option\n");
     }
     if (nameCount != 1) {
         return RefuseRun(run, "rareduzuver: --to converts one key table or session profile (%s)\n", kHowToCall);

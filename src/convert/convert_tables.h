@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "keys/binding_cell.h"
+#include "binding/binding_cell.h"
 
 enum class Target : std::uint8_t { Wc3270, C3270, X3270 };
 inline constexpr int kTargetCount = 3;

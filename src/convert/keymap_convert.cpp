@@ -24,8 +24,7 @@ std::string Describe(const KeyTable& table, int key, int shift) {
         text += number;
     } else if (function.text.length > 0 || function.macro) {
         text += " ";
-        text.append(function.text.data, static_cast<std::size_t>(function.text.length));
-        if (function.macro) text += ".mac";
+        function.AppendShown(text);
     }
     if (*binding.TypeName() == 0) text += "type " + std::to_string(binding.cell.type);
     // A name from the file stays on its comment line.

@@ -1,225 +1,23 @@
-// Finding, showing and changing one value of a file. Values are read back
-// through the decoders every listing uses; a change writes the field's bytes
-// in the file's layout (little-endian numbers, texts with their NUL and the
-// rest of their room zeroed; the last text, whose room runs to the end of
-// the file, with its NUL alone) and nothing else.
+// Finding one value of a file by its path, then showing or changing it
+// through the codec of its kind: a setting's (setting_values.cpp), a
+// binding's (binding_value.cpp), a button's numbers by the record layout.
+// A change writes the field's bytes and nothing else; in a toolbar or
+// keypad whose records overlap (panel_fields.cpp) it is refused.
 #include "edit/edit_field.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "keys/binding.h"
+#include "binding/binding.h"
+#include "binding/binding_value.h"
+#include "edit/panel_fields.h"
 #include "keys/key_table_file.h"
 #include "panels/panel_file.h"
 #include "session/session_model.h"
 
 namespace {
-
-// The bytes a button's record holds that a path can name: position and
-// size at 2, 4 and 20, the cells from 8; the record reaches at least to 24.
-constexpr std::int64_t kButtonXField = 2;
-constexpr std::int64_t kButtonYField = 4;
-constexpr std::int64_t kButtonWidthField = 20;
-constexpr std::int64_t kButtonFieldsEnd = 24;
-
-void Put8(std::vector<std::uint8_t>& bytes, std::int64_t offset, std::int64_t value) {
-    bytes[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value);
-}
-
-void PutNumber(std::vector<std::uint8_t>& bytes, std::int64_t offset, int width, std::int64_t value) {
-    for (int i = 0; i < width; ++i) Put8(bytes, offset + i, value >> (8 * i));
-}
-
-void AddSpan(FieldSpans& spans, std::int64_t offset, std::int64_t size) {
-    spans.offset[spans.count] = offset;
-    spans.size[spans.count] = size;
-    ++spans.count;
-}
-
-// ---- Numbers and lists in values ----
-
-// A decimal number from `at`, with a minus only where `low` is negative;
-// advances `at` past it. False when there is none or it lies outside
-// low..high.
-bool ReadNumber(const char*& at, std::int64_t low, std::int64_t high, std::int64_t& value) {
-    if (*at == '-' && low >= 0) return false;
-    auto [end, error] = std::from_chars(at, at + std::strlen(at), value);
-    if (error != std::errc()) return false;
-    at = end;
-    return value >= low && value <= high;
-}
-
-// `count` numbers separated by `separator`, the whole of `text`.
-bool ReadNumbers(const char* text, int count, char separator, std::int64_t low, std::int64_t high,
-                 std::int64_t* values) {
-    for (int i = 0; i < count; ++i) {
-        if (i > 0 && *text++ != separator) return false;
-        if (!ReadNumber(text, low, high, values[i])) return false;
-    }
-    return *text == 0;
-}
-
-struct Range {
-    std::int64_t low, high;
-};
-
-Range RangeOfNumber(int width, std::uint8_t mask) {
-    switch (width) {
-        case 1: return {0, mask};
-        case 2: return {0, 0xFFFF};
-        default: return {-2147483648LL, 2147483647LL};
-    }
-}
-
-std::string OutOfRange(Range range) {
-    char text[80];
-    std::snprintf(text, sizeof text, "the value is a whole number from %lld to %lld",
-                  static_cast<long long>(range.low), static_cast<long long>(range.high));
-    return text;
-}
-
-// The number of `value` among the comma-separated `choices`, or -1.
-int ChoiceNumber(const char* choices, const std::string& value) {
-    const char* item = choices;
-    for (int number = 0;; ++number) {
-        const char* end = std::strchr(item, ',');
-        std::size_t length = end ? static_cast<std::size_t>(end - item) : std::strlen(item);
-        if (length == value.size() && SameWords(item, value.c_str(), length)) return number;
-        if (!end) return -1;
-        item = end + 1;
-    }
-}
-
-// A text and its NUL in `room` bytes, the rest of the room zeroed.
-void PutText(std::vector<std::uint8_t>& bytes, std::int64_t offset, std::int64_t room, const std::string& text) {
-    for (std::int64_t i = 0; i < room; ++i) {
-        bool inText = i < static_cast<std::int64_t>(text.size());
-        Put8(bytes, offset + i, inText ? static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]) : 0);
-    }
-}
-
-std::string TooLong(std::size_t longest) {
-    return "the text is longer than the " + std::to_string(longest) + " characters its room holds";
-}
-
-// ---- Session settings ----
-
-// A print setup as the listing shows it:
-// 'NAME' orient=N twoup=N a,b,c,d e,f,g,h i,j,k,l m,n,o,p
-std::string SetPrintSetup(std::vector<std::uint8_t>& bytes, const SessionEntry& entry, const std::string& value) {
-    static const char kForm[] = "a print setup is written 'NAME' orient=N twoup=N and four groups a,b,c,d of numbers 0 to 255";
-    const char* text = value.c_str();
-    if (*text != '\'') return kForm;
-    // The name ends at the last quote that " orient=" follows.
-    const char* end = nullptr;
-    for (const char* p = std::strstr(text + 1, "' orient="); p; p = std::strstr(p + 1, "' orient=")) end = p;
-    if (!end) return kForm;
-    std::string name(text + 1, end);
-    if (name.size() > static_cast<std::size_t>(PrintSetup::nameLimit)) return TooLong(PrintSetup::nameLimit);
-    const char* at = end + std::strlen("' orient=");
-    std::int64_t orient, twoup;
-    if (!ReadNumber(at, 0, 255, orient) || std::strncmp(at, " twoup=", 7) != 0) return kForm;
-    at += 7;
-    if (!ReadNumber(at, 0, 255, twoup)) return kForm;
-    std::int64_t values[PrintSetup::valueCount];
-    for (int group = 0; group < 4; ++group) {
-        if (*at++ != ' ') return kForm;
-        for (int i = 0; i < 4; ++i) {
-            if (i > 0 && *at++ != ',') return kForm;
-            if (!ReadNumber(at, 0, 255, values[4 * group + i])) return kForm;
-        }
-    }
-    if (*at != 0) return kForm;
-    PutText(bytes, entry.offset + PrintSetup::name, PrintSetup::nameRoom, name);
-    Put8(bytes, entry.offset + PrintSetup::orient, orient);
-    Put8(bytes, entry.offset + PrintSetup::twoup, twoup);
-    for (int i = 0; i < PrintSetup::valueCount; ++i) Put8(bytes, entry.offset + PrintSetup::values + i, values[i]);
-    return {};
-}
-
-std::string SetSetting(std::vector<std::uint8_t>& bytes, const SessionEntry& entry, const std::string& value,
-                       FieldSpans& spans) {
-    FileImage image{bytes.data()};
-    std::int64_t numbers[3];
-    switch (entry.kind) {
-        case SettingKind::Text: {
-            // No longer than the room less its NUL, nor than the listing shows.
-            std::size_t longest = static_cast<std::size_t>(entry.width - 1 < kMaxValueText ? entry.width - 1 : kMaxValueText);
-            if (value.size() > longest) return TooLong(longest);
-            // A room that runs on to the end of the file takes the text and
-            // its NUL alone: the bytes after them stay, and a short file
-            // grows only by what the text needs.
-            std::int64_t room = entry.width == kUnboundedRoom ? static_cast<std::int64_t>(value.size()) + 1 : entry.width;
-            PutText(bytes, entry.offset, room, value);
-            AddSpan(spans, entry.offset, room);
-            return {};
-        }
-        case SettingKind::YesNo: {
-            bool yes = SameWords(value.c_str(), "Yes");
-            if (!yes && !SameWords(value.c_str(), "No")) return "the value is Yes or No";
-            std::uint8_t byte = ReadU8(image, entry.offset);
-            if (entry.mask != 0xFF) {
-                byte = static_cast<std::uint8_t>(yes ? byte | entry.mask : byte & ~entry.mask);
-            } else if (!yes) {
-                byte = 0;
-            } else if (byte == 0) {
-                byte = 1;  // any byte but 0 is Yes: one already there stays
-            }
-            Put8(bytes, entry.offset, byte);
-            AddSpan(spans, entry.offset, 1);
-            return {};
-        }
-        case SettingKind::Number: {
-            Range range = RangeOfNumber(entry.width, entry.mask);
-            if (!ReadNumbers(value.c_str(), 1, ',', range.low, range.high, numbers)) return OutOfRange(range);
-            if (entry.mask != 0xFF) numbers[0] |= ReadU8(image, entry.offset) & ~entry.mask;
-            PutNumber(bytes, entry.offset, entry.width, numbers[0]);
-            AddSpan(spans, entry.offset, entry.width);
-            return {};
-        }
-        case SettingKind::Choice: {
-            int number = ChoiceNumber(entry.choices, value);
-            if (number < 0) {
-                std::string items = entry.choices;
-                for (std::size_t at = items.find(','); at != std::string::npos; at = items.find(',', at + 2)) {
-                    items.replace(at, 1, ", ");
-                }
-                return "the value is one of: " + items;
-            }
-            Put8(bytes, entry.offset, number);
-            AddSpan(spans, entry.offset, 1);
-            return {};
-        }
-        case SettingKind::Pair: {
-            Range range = RangeOfNumber(entry.width, 0xFF);
-            if (!ReadNumbers(value.c_str(), 2, ',', range.low, range.high, numbers)) {
-                return "the value is two numbers x,y from " + std::to_string(range.low) + " to " +
-                       std::to_string(range.high);
-            }
-            PutNumber(bytes, entry.offset, entry.width, numbers[0]);
-            PutNumber(bytes, entry.secondOffset, entry.width, numbers[1]);
-            AddSpan(spans, entry.offset, entry.width);
-            AddSpan(spans, entry.secondOffset, entry.width);
-            return {};
-        }
-        case SettingKind::Color:
-            if (!ReadNumbers(value.c_str(), 3, ',', 0, 255, numbers)) return "the value is three numbers a,b,c from 0 to 255";
-            // Shown as bytes 2, 1, 0; byte 3 keeps what it holds.
-            Put8(bytes, entry.offset + 2, numbers[0]);
-            Put8(bytes, entry.offset + 1, numbers[1]);
-            Put8(bytes, entry.offset, numbers[2]);
-            AddSpan(spans, entry.offset, 3);
-            return {};
-        case SettingKind::PrintSetup:
-            if (std::string refused = SetPrintSetup(bytes, entry, value); !refused.empty()) return refused;
-            AddSpan(spans, entry.offset, PrintSetup::size);
-            return {};
-    }
-    return {};
-}
 
 // ---- Bindings ----
 
@@ -227,6 +25,7 @@ std::string SetSetting(std::vector<std::uint8_t>& bytes, const SessionEntry& ent
 // and for bindings the macro names of the file.
 struct Place {
     std::int64_t offset = 0;
+    int width = 0;  // of a button's number field
     MacroNames macros;
     ButtonRecord record{};
 };
@@ -254,119 +53,21 @@ std::string Locate(const EditContext& context, FileImage image, const EditPath& 
         return range;
     }
     const Button& button = panel->buttons[path.button];
-    if (button.start < 0 || button.start + kButtonFieldsEnd > kImageSize) {
+    if (button.start < 0 || button.start + kButtonLayout.fieldsEnd > kImageSize) {
         return "the button's record lies outside the first 100000 bytes, the only ones the tool reads";
     }
     if (path.target == PathTarget::ButtonBinding && button.separator) return "the button is a separator, which has no bindings";
     place.record = button.record;
     place.macros = panel->macros;
+    const RecordField* field = &kButtonLayout.width;
     switch (path.target) {
-        case PathTarget::ButtonBinding: place.offset = button.record.cellsAt + 2 * path.shift; break;
-        case PathTarget::ButtonX: place.offset = button.start + kButtonXField; break;
-        case PathTarget::ButtonY: place.offset = button.start + kButtonYField; break;
-        default: place.offset = button.start + kButtonWidthField; break;
+        case PathTarget::ButtonBinding: place.offset = button.record.cellsAt + 2 * path.shift; return {};
+        case PathTarget::ButtonX: field = &kButtonLayout.x; break;
+        case PathTarget::ButtonY: field = &kButtonLayout.y; break;
+        default: break;
     }
-    return {};
-}
-
-void ShowBinding(const Binding& binding, std::string& shown) {
-    char flags[16];
-    std::snprintf(flags, sizeof flags, " %d %d", binding.cell.iFlag, binding.cell.rFlag);
-    shown = binding.TypeName();
-    shown += flags;
-    const FunctionText& function = binding.function;
-    if (function.ShownLength() == 0) return;
-    shown += ' ';
-    shown.append(function.text.data, static_cast<std::size_t>(function.text.length));
-    if (function.macro) shown += ".mac";
-}
-
-// The number of the first macro named `name`, -1 when the file holds none.
-int MacroIndex(const MacroNames& macros, const std::string& name) {
-    if (name.empty()) return -1;
-    for (int index = 0; index < 256; ++index) {
-        TextView stored = ReadText(macros.image, macros.start[index]);
-        if (static_cast<std::size_t>(stored.length) == name.size() &&
-            std::memcmp(stored.data, name.data(), name.size()) == 0) {
-            return index;
-        }
-    }
-    return -1;
-}
-
-// The cell type of a shift-state binding, the last of FunctionTypeNames.
-constexpr std::uint8_t kTypeShiftState = 15;
-
-// The cell type a value's first word names (a name of FunctionTypeNames,
-// in any case), -1 for none.
-int BindingTypeNamed(const std::string& word) {
-    for (int type = 0; type < 16; ++type) {
-        if (*FunctionTypeNames[type] && SameWords(word.c_str(), FunctionTypeNames[type])) return type;
-    }
-    return -1;
-}
-
-// The index byte for `type` and `function`; -1 and `refused` when none.
-int IndexFor(const EditContext& context, const MacroNames& macros, std::uint8_t type, const std::string& function,
-             std::uint8_t oldIndex, std::string& refused) {
-    switch (type) {
-        case kTypeChar:
-            if (function.size() > 1) refused = "a Char binding holds one character";
-            return function.empty() ? 0 : static_cast<std::uint8_t>(function[0]);
-        case kTypeMacro: {
-            int index = MacroIndex(macros, function);
-            // The listing's form, with ".mac" after the name, is taken too.
-            if (index < 0 && function.size() > 4 && function.compare(function.size() - 4, 4, ".mac") == 0) {
-                index = MacroIndex(macros, function.substr(0, function.size() - 4));
-            }
-            if (index < 0) {
-                refused = "the file holds no macro named \"" + function +
-                          "\"; adding a macro name would change the file's layout, which --set never does";
-            }
-            return index;
-        }
-        case kTypeShiftState:
-            if (!function.empty()) refused = "a <Shift> binding names no function";
-            return oldIndex;  // never shown: it stays as it is
-        default: {
-            int index = FindFunctionIndex(*context.functions, type, function.data(), function.size());
-            if (index < 0) {
-                refused = std::string("the function list in use (") +
-                          (context.functions->builtIn ? "the built-in list" : "key.lst") + ") has no " +
-                          FunctionTypeNames[type] + " function named \"" + function + "\"";
-            }
-            return index;
-        }
-    }
-}
-
-std::string SetBinding(const EditContext& context, std::vector<std::uint8_t>& bytes, const Place& place,
-                       const std::string& value, FieldSpans& spans) {
-    static const char kForm[] =
-        "a binding is written TYPE FUNCTION or TYPE I R FUNCTION, TYPE one of Action, Edit, Char, Oper, Macro, <Shift>";
-    std::size_t blank = value.find(' ');
-    const int type = BindingTypeNamed(value.substr(0, blank));
-    if (type < 0) return kForm;
-    std::string rest = blank == std::string::npos ? std::string() : value.substr(blank + 1);
-    FileImage image{bytes.data()};
-    std::uint8_t first = ReadU8(image, place.offset);
-    std::uint8_t oldIndex = ReadU8(image, place.offset + 1);
-    // "I R FUNCTION" sets the flags; anything else is the function alone.
-    bool flagsForm = rest.size() >= 3 && (rest[0] == '0' || rest[0] == '1') && rest[1] == ' ' &&
-                     (rest[2] == '0' || rest[2] == '1') && (rest.size() == 3 || rest[3] == ' ');
-    std::string function = rest;
-    if (flagsForm) {
-        function = rest.size() > 3 ? rest.substr(4) : std::string();
-        first = static_cast<std::uint8_t>((first & ~(kCellIFlagBit | kCellRFlagBit)) |
-                                          (rest[0] == '1' ? kCellIFlagBit : 0) | (rest[2] == '1' ? kCellRFlagBit : 0));
-    }
-    std::string refused;
-    int index = IndexFor(context, place.macros, static_cast<std::uint8_t>(type), function, oldIndex, refused);
-    if (!refused.empty()) return refused;
-    first = static_cast<std::uint8_t>((first & ~kCellTypeBits) | type << 1);
-    Put8(bytes, place.offset, first);
-    Put8(bytes, place.offset + 1, index);
-    AddSpan(spans, place.offset, 2);
+    place.offset = button.start + field->offset;
+    place.width = field->width;
     return {};
 }
 
@@ -384,7 +85,7 @@ std::string ShowField(const EditContext& context, FileImage image, const EditPat
         }
         case PathTarget::KeyBinding:
         case PathTarget::ButtonBinding:
-            ShowBinding(DecodeBinding(*context.functions, image, place.offset, place.macros), shown);
+            ShowBindingValue(DecodeBinding(*context.functions, image, place.offset, place.macros), shown);
             return {};
         case PathTarget::ButtonX: shown = std::to_string(place.record.x); return {};
         case PathTarget::ButtonY: shown = std::to_string(place.record.y); return {};
@@ -401,102 +102,25 @@ std::string WriteField(const EditContext& context, std::vector<std::uint8_t>& by
     const char* text = value.c_str();
     switch (path.target) {
         case PathTarget::Setting:
-            return SetSetting(bytes, SettingEntry(path.setting), value, spans);
+            return EncodeSetting(SettingEntry(path.setting), bytes, value, spans);
         case PathTarget::KeyBinding:
         case PathTarget::ButtonBinding:
-            return SetBinding(context, bytes, place, value, spans);
+            return WriteBindingValue(*context.functions, place.macros, bytes, place.offset, value, spans);
         case PathTarget::ButtonX:
         case PathTarget::ButtonY:
             if (!ReadNumber(text, -32768, 32767, number) || *text) return OutOfRange({-32768, 32767});
-            PutNumber(bytes, place.offset, 2, number);
-            AddSpan(spans, place.offset, 2);
+            PutNumber(bytes, place.offset, place.width, number);
+            AddSpan(spans, place.offset, place.width);
             return {};
         case PathTarget::ButtonWidth:
             if (!ReadNumber(text, -2147483648LL, 2147483647LL, number) || *text) {
                 return OutOfRange({-2147483648LL, 2147483647LL});
             }
-            PutNumber(bytes, place.offset, 4, number);
-            AddSpan(spans, place.offset, 4);
+            PutNumber(bytes, place.offset, place.width, number);
+            AddSpan(spans, place.offset, place.width);
             return {};
     }
     return {};
-}
-
-// What the record walk of a toolbar or keypad rests on: the count, the
-// macro list position and where each record starts.
-std::vector<std::int64_t> PanelLayout(const EditContext& context, FileImage image) {
-    auto panel = std::make_unique<Panel>();
-    DecodePanel(*context.functions, context.kind == FileKind::Toolbar ? kToolbar : kKeypad, image, *panel);
-    std::vector<std::int64_t> layout = {panel->count, ReadI16(image, kPanelMacroOffsetField)};
-    for (int number = 0; number < panel->count; ++number) layout.push_back(panel->buttons[number].start);
-    return layout;
-}
-
-bool IsPanel(FileKind kind) { return kind == FileKind::Toolbar || kind == FileKind::Keypad; }
-
-// One field of a toolbar or keypad as the reports read it: its bytes and
-// its owner, a button (or -1 for the header and the macro names) and which
-// of the button's fields it is.
-struct PanelField {
-    std::int64_t offset, end;
-    int button;
-    int field;  // 0-3 the cells of the shift states, then these:
-};
-enum : int { kFieldCell = 0, kFieldKind = 4, kFieldX, kFieldY, kFieldLength, kFieldWidth, kFieldOther };
-
-std::vector<PanelField> PanelFields(const EditContext& context, FileImage image) {
-    auto panel = std::make_unique<Panel>();
-    DecodePanel(*context.functions, context.kind == FileKind::Toolbar ? kToolbar : kKeypad, image, *panel);
-    std::vector<PanelField> fields = {{0, 20, -1, kFieldOther},
-                                      {kPanelCountOffset, kPanelCountOffset + 1, -1, kFieldOther},
-                                      {kPanelMacroOffsetField, kPanelMacroOffsetField + 2, -1, kFieldOther}};
-    for (int number = 0; number < panel->count; ++number) {
-        const Button& button = panel->buttons[number];
-        const std::int64_t start = button.start;
-        fields.push_back({start, start + 1, number, kFieldKind});
-        fields.push_back({start + kButtonXField, start + kButtonXField + 2, number, kFieldX});
-        // A toolbar does not read Y.
-        if (context.kind == FileKind::Keypad) {
-            fields.push_back({start + kButtonYField, start + kButtonYField + 2, number, kFieldY});
-        }
-        fields.push_back({start + 6, start + 8, number, kFieldLength});
-        fields.push_back({start + kButtonWidthField, start + kButtonWidthField + 4, number, kFieldWidth});
-        if (button.separator) continue;
-        for (int shift = 0; shift < kShiftStates; ++shift) {
-            const std::int64_t cell = button.record.cellsAt + 2 * shift;
-            fields.push_back({cell, cell + 2, number, kFieldCell + shift});
-            // The name of a macro a cell binds, with its NUL.
-            BindingCell binding = ReadBindingCell(image, cell);
-            if (binding.type == kTypeMacro) {
-                const std::int64_t name = panel->macros.start[binding.index];
-                fields.push_back({name, name + ReadText(image, name).length + 1, -1, kFieldOther});
-            }
-        }
-    }
-    return fields;
-}
-
-int FieldOfPath(const EditPath& path) {
-    switch (path.target) {
-        case PathTarget::ButtonBinding: return kFieldCell + path.shift;
-        case PathTarget::ButtonX: return kFieldX;
-        case PathTarget::ButtonY: return kFieldY;
-        default: return kFieldWidth;
-    }
-}
-
-// Whether the bytes a change wrote are also those of another field: in a
-// damaged toolbar or keypad (a record shorter than the fields the reports
-// read) a button's width can be the next button's binding.
-bool SharesBytes(const EditContext& context, FileImage image, const EditPath& path, const FieldSpans& spans) {
-    const int own = FieldOfPath(path);
-    for (const PanelField& field : PanelFields(context, image)) {
-        if (field.button == path.button && field.field == own) continue;
-        for (int span = 0; span < spans.count; ++span) {
-            if (spans.offset[span] < field.end && field.offset < spans.offset[span] + spans.size[span]) return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "edit/edit_path.h"
 #include "funclist/function_list.h"
+#include "image/field_bytes.h"
 #include "image/file_image.h"
 
 // What the values of one file depend on besides its bytes.
@@ -16,13 +17,6 @@ struct EditContext {
     FileKind kind = FileKind::Session;
     const FunctionList* functions = nullptr;  // key tables, toolbars and keypads
     int keyCount = 0;                         // key tables: the version's key count
-};
-
-// The bytes a change wrote: one field, or two for a pair of numbers.
-struct FieldSpans {
-    int count = 0;
-    std::int64_t offset[2] = {};
-    std::int64_t size[2] = {};
 };
 
 // The value at `path` as --get prints it: a setting as its listing line

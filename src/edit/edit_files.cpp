@@ -4,12 +4,13 @@
 
 #include <cstring>
 
-#include "keys/binding.h"
-#include "keys/key_table_file.h"
-#include "panels/panel_file.h"
-#include "session/session_profile.h"
+#include "binding/binding.h"
 #include "edit/edit_transaction.h"
+#include "keys/key_table_file.h"
+#include "kinds/file_versions.h"
+#include "panels/panel_file.h"
 #include "platform/platform.h"
+#include "session/session_profile.h"
 
 namespace {
 
@@ -17,19 +18,9 @@ constexpr std::size_t kLongestName = sizeof(RunState::firstName) - 1;
 
 // Why the file's version is not read, or nullptr.
 const char* VersionRefusal(EditedFile& file) {
-    FileImage image = file.Before();
-    switch (file.kind) {
-        case FileKind::Session:
-            return HasVersionText(image, kSessionVersion) ? nullptr : "Error, Session file version not known";
-        case FileKind::KeyTable:
-            file.context.keyCount = KeyCountOf(image);
-            return file.context.keyCount ? nullptr : "Error, Keyfile version not known";
-        case FileKind::Toolbar:
-            return HasVersionText(image, kToolbar.magic) ? nullptr : kToolbar.versionMessage;
-        case FileKind::Keypad:
-            return HasVersionText(image, kKeypad.magic) ? nullptr : kKeypad.versionMessage;
-    }
-    return nullptr;
+    int known = KnownVersion(file.kind, file.Before());
+    if (file.kind == FileKind::KeyTable) file.context.keyCount = known;
+    return known ? nullptr : VersionRefusal(file.kind);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
 #include "edit/edit_field.h"
 #include "platform/platform.h"
+#include "run/run_state.h"
 
 struct EditedFile {
     const char* name = "";

@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "keys/binding_cell.h"
+#include "binding/binding_cell.h"
 #include "session/session_model.h"
 
 namespace {
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A decimal number of at most six digits, nothing else; -1 otherwise.
 int SmallNumber(const char* text, std::size_t length) {
@@ -82,18 +80,6 @@ std::string ParseButton(FileKind kind, const char* button, std::size_t buttonLen
 }
 
 }  // namespace
-
-bool SameWords(const char* a, const char* b, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
-}
-
-bool SameWords(const char* a, const char* b) {
-    std::size_t length = std::strlen(a);
-    return length == std::strlen(b) && SameWords(a, b, length);
-}
 
 std::string ParsePath(FileKind kind, const char* text, EditPath& path) {
     path = {};

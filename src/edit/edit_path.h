@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/file_kind.h"
+#include "output/value_words.h"
+#include "run/file_kind.h"
 
 // What a path names.
 enum class PathTarget : std::uint8_t { Setting, KeyBinding, ButtonBinding, ButtonX, ButtonY, ButtonWidth };
@@ -28,6 +29,3 @@ std::string ParsePath(FileKind kind, const char* text, EditPath& path);
 // "03:Normal", "03:width".
 std::string PathName(FileKind kind, const EditPath& path);
 
-// Letters compared without their case (ASCII).
-bool SameWords(const char* a, const char* b);
-bool SameWords(const char* a, const char* b, std::size_t length);

@@ -8,6 +8,7 @@
 #include "edit/edit_transaction.h"
 #include "edit/set_changes.h"
 #include "platform/platform.h"
+#include "run/report_heading.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ void PrintRestoreText(const RunState& run, EditedFile& file, const std::string& 
         PrintChangeText(run, file, backupName.c_str(), {});
         return;
     }
-    std::fprintf(run.out, "\nComparing %s files %s : %s\n\n", file.kind == FileKind::Toolbar ? "BAR" : "PAD",
-                 backupName.c_str(), file.name);
+    PrintComparisonHeading(run, NamesOf(file.kind).extension, backupName.c_str(), file.name, true);
     bool same = file.before == file.after;
     std::fputs(same ? "Files are identical\n" : "Files differ\n", run.out);
 }

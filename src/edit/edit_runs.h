@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/entry.h"
+#include "run/run_state.h"
+
+// One --set: a path and the value it is given, as typed.
+struct SetRequest {
+    const char* path;
+    const char* value;
+};
 
 // Prints the value at `path` of each named file, one line (or row, or JSON
 // element) per file. Every file is read and every path checked first:

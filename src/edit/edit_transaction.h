@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
 #include "platform/platform.h"
+#include "run/run_state.h"
 
 // How a transaction keeps the old bytes.
 struct KeepOptions {

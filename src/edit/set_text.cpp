@@ -7,6 +7,7 @@
 #include "edit/set_changes.h"
 #include "keys/key_table_file.h"
 #include "output/visible_text.h"
+#include "run/report_heading.h"
 #include "session/session_model.h"
 
 namespace {
@@ -47,8 +48,7 @@ RunState ComparisonRun(const RunState& run, const char* beforeName, const char* 
 }
 
 void PrintPanelChanges(const RunState& run, const EditedFile& file, const std::vector<SetChange>& changes) {
-    std::fprintf(run.out, "\nComparing %s files %s : %s\n\n", file.kind == FileKind::Toolbar ? "BAR" : "PAD",
-                 run.firstName, run.secondName);
+    PrintComparisonHeading(run, NamesOf(file.kind).extension, run.firstName, run.secondName, true);
     int printed = 0;
     for (const SetChange& change : changes) {
         std::string before, after;

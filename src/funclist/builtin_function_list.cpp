@@ -205,9 +205,11 @@ constexpr BuiltinEntry kBuiltinOper[] = {
     {319,  "NextScreen",         "Display next saved screen"},
 };
 
-constexpr std::int64_t kEntrySize = 160;
-constexpr std::size_t kNameField = 30;
-constexpr std::size_t kDescriptionField = 128;
+constexpr std::int64_t kEntrySize = kFunctionEntrySize;
+constexpr std::size_t kNameField = kFunctionNameField;
+constexpr std::size_t kDescriptionField = kFunctionDescriptionField;
+// The word at 24, which the reader passes over.
+constexpr std::uint16_t kBuiltinWord = 28830;
 
 static_assert(std::size(kBuiltinAction) == 50);
 static_assert(std::size(kBuiltinEdit) == 66);
@@ -216,7 +218,7 @@ static_assert(std::size(kBuiltinOper) == 64);
 constexpr std::int64_t kActionBytes = kEntrySize * std::ssize(kBuiltinAction);
 constexpr std::int64_t kEditBytes = kEntrySize * std::ssize(kBuiltinEdit);
 constexpr std::int64_t kOperBytes = kEntrySize * std::ssize(kBuiltinOper);
-static_assert(35 + kActionBytes + kEditBytes + kOperBytes == 28835);
+static_assert(kFunctionTablesStart + kActionBytes + kEditBytes + kOperBytes == 28835);
 
 consteval bool TextsFitTheirFields() {
     auto fits = [](const BuiltinEntry& entry) {
@@ -239,8 +241,8 @@ template <std::size_t N>
 std::uint8_t* PutTable(std::uint8_t* at, const BuiltinEntry (&table)[N]) {
     for (const BuiltinEntry& entry : table) {
         PutU16(at, entry.code);
-        std::memcpy(at + 2, entry.name, std::strlen(entry.name));
-        std::memcpy(at + 2 + kNameField, entry.description, std::strlen(entry.description));
+        std::memcpy(at + kFunctionNameOffset, entry.name, std::strlen(entry.name));
+        std::memcpy(at + kFunctionDescriptionOffset, entry.description, std::strlen(entry.description));
         at += kEntrySize;
     }
     return at;
@@ -249,15 +251,18 @@ std::uint8_t* PutTable(std::uint8_t* at, const BuiltinEntry (&table)[N]) {
 }  // namespace
 
 void BuildBuiltinFunctionList(std::uint8_t* block) {
-    std::memcpy(block, "Tarnu Keylist V1.00     ", 24);
-    PutU16(block + 24, 28830);
-    PutU16(block + 26, static_cast<std::uint16_t>(kActionBytes));
-    PutU16(block + 28, static_cast<std::uint16_t>(kEditBytes));
-    PutU16(block + 30, static_cast<std::uint16_t>(kOperBytes));
-    block[32] = static_cast<std::uint8_t>(std::size(kBuiltinAction));
-    block[33] = static_cast<std::uint8_t>(std::size(kBuiltinEdit));
-    block[34] = static_cast<std::uint8_t>(std::size(kBuiltinOper));
-    std::uint8_t* at = PutTable(block + 35, kBuiltinAction);
+    // The version text, then blanks to the end of its field.
+    std::memset(block, ' ', kFunctionListVersionField);
+    std::memcpy(block, kFunctionListVersion, std::strlen(kFunctionListVersion));
+    PutU16(block + kFunctionListWordField, kBuiltinWord);
+    PutU16(block + kActionSizeField, static_cast<std::uint16_t>(kActionBytes));
+    PutU16(block + kEditSizeField, static_cast<std::uint16_t>(kEditBytes));
+    PutU16(block + kOperSizeField, static_cast<std::uint16_t>(kOperBytes));
+    std::uint8_t* counts = block + kFunctionCountsField;
+    counts[0] = static_cast<std::uint8_t>(std::size(kBuiltinAction));
+    counts[1] = static_cast<std::uint8_t>(std::size(kBuiltinEdit));
+    counts[2] = static_cast<std::uint8_t>(std::size(kBuiltinOper));
+    std::uint8_t* at = PutTable(block + kFunctionTablesStart, kBuiltinAction);
     at = PutTable(at, kBuiltinEdit);
     PutTable(at, kBuiltinOper);
 }

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr char kFunctionListVersion[21] = "Tarnu Keylist V1.00 ";
-constexpr std::int64_t kNameOffset = 2;
-
 enum class ListFile { Unopened, Read, NoMemory };
 
 // Reads key.lst into `block`. A read that fails counts as a failed open:
@@ -40,7 +37,7 @@ ListFile ReadInstalledList(const FunctionListSource& source, OwnedBlock& block) 
 }
 
 TextView TableName(const FunctionList& list, std::int64_t tableStart, std::uint8_t index) {
-    return ReadText(list.image, tableStart + kFunctionEntrySize * index + kNameOffset);
+    return ReadText(list.image, tableStart + kFunctionEntrySize * index + kFunctionNameOffset);
 }
 
 // Character n as a one-character text of its own.

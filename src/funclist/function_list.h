@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "image/file_image.h"
 #include "platform/platform.h"
@@ -21,14 +22,28 @@ enum FunctionType : std::uint8_t {
     kTypeMacro = 4,
 };
 
-// The layout behind the table starts: the tables follow one another from
-// offset 35, each as many 160-byte entries as the signed 16-bit byte size
-// of its header field allows (Action at 26, Edit at 28, Oper at 30).
-inline constexpr std::int64_t kFunctionTablesStart = 35;
-inline constexpr std::int64_t kFunctionEntrySize = 160;
+// The layout of the list, stated once for its reader and the built-in
+// copy: a 24-byte version field (the version text, then blanks), a word at
+// 24 the reader passes over, the byte sizes of the three tables (16-bit,
+// Action at 26, Edit at 28, Oper at 30) and their entry counts (one byte
+// each from 32); the tables follow one another from offset 35, each as
+// many 160-byte entries as its size allows. An entry holds its code, its
+// name from byte 2 and its description from byte 32.
+inline constexpr char kFunctionListVersion[21] = "Tarnu Keylist V1.00 ";
+inline constexpr std::int64_t kFunctionListVersionField = 24;
+inline constexpr std::int64_t kFunctionListWordField = 24;
 inline constexpr std::int64_t kActionSizeField = 26;
 inline constexpr std::int64_t kEditSizeField = 28;
 inline constexpr std::int64_t kOperSizeField = 30;
+inline constexpr std::int64_t kFunctionCountsField = 32;  // Action, Edit, Oper: one byte each
+inline constexpr std::int64_t kFunctionTablesStart = 35;
+inline constexpr std::int64_t kFunctionEntrySize = 160;
+inline constexpr std::int64_t kFunctionNameOffset = 2;
+inline constexpr std::int64_t kFunctionNameField = 30;
+inline constexpr std::int64_t kFunctionDescriptionOffset = kFunctionNameOffset + kFunctionNameField;
+inline constexpr std::int64_t kFunctionDescriptionField = 128;
+static_assert(kFunctionCountsField + 3 == kFunctionTablesStart);
+static_assert(kFunctionDescriptionOffset + kFunctionDescriptionField == kFunctionEntrySize);
 
 // Where the function list comes from. Runs of the tool always read the
 // installed key.lst; tests and the fuzz targets may hand it in as bytes.
@@ -75,10 +90,21 @@ void IndexMacroNames(FileImage image, std::int64_t listStart, MacroNames& names)
 // macro name (shown with ".mac" after it) or nothing. The text points into
 // the function list, the file's image or constant storage, so it stays
 // valid as long as they do.
+inline constexpr char kMacroSuffix[] = ".mac";
+inline constexpr int kMacroSuffixLength = sizeof kMacroSuffix - 1;
 struct FunctionText {
     TextView text;
     bool macro;  // `text` is a macro name; ".mac" follows it on screen
-    int ShownLength() const { return text.length + (macro ? 4 : 0); }
+    // What follows the text on screen: ".mac" after a macro name, else "".
+    const char* Suffix() const { return macro ? kMacroSuffix : ""; }
+    int ShownLength() const { return text.length + (macro ? kMacroSuffixLength : 0); }
+    // The byte at `at` (below ShownLength()) as shown: the text, then the suffix.
+    char ShownByte(int at) const { return at < text.length ? text.data[at] : kMacroSuffix[at - text.length]; }
+    // The whole text as shown, added to `shown`.
+    void AppendShown(std::string& shown) const {
+        shown.append(text.data, static_cast<std::size_t>(text.length));
+        shown += Suffix();
+    }
 };
 
 // The text for a binding of `type` (0-15) and `index`.

@@ -24,11 +24,6 @@ void DecodeKeyTable(const FunctionList& list, FileImage image, int keyCount, Key
 
 namespace {
 
-// The byte at `at` of a function text as shown: the name, then ".mac" for
-// a macro.
-char ShownByte(const FunctionText& text, int at) {
-    return at < text.text.length ? text.text.data[at] : ".mac"[at - text.text.length];
-}
 
 }  // namespace
 
@@ -41,8 +36,8 @@ bool ShownAlike(const Binding& a, const Binding& b) {
     if ((aLength > kKeyFunctionColumn || bLength > kKeyFunctionColumn) && aLength != bLength) return false;
     int longer = aLength > bLength ? aLength : bLength;
     for (int at = 0; at < longer; ++at) {
-        char x = at < aLength ? ShownByte(a.function, at) : ' ';
-        char y = at < bLength ? ShownByte(b.function, at) : ' ';
+        char x = at < aLength ? a.function.ShownByte(at) : ' ';
+        char y = at < bLength ? b.function.ShownByte(at) : ' ';
         if (x != y) return false;
     }
     return true;

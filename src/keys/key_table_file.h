@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "binding/binding.h"
 #include "funclist/function_list.h"
 #include "image/file_image.h"
-#include "keys/binding.h"
 
 struct KeyTableVersion {
     char text[21];  // compared on its 20 characters, no terminator in the file
@@ -21,6 +21,7 @@ inline constexpr KeyTableVersion kKeyTableVersions[] = {
     {"Tarnu Keytable V1.01", 119},
     {"Tarnu Keytable V1.26", 119},
 };
+inline constexpr char kKeyTableVersionRefusal[] = "Error, Keyfile version not known";
 
 inline constexpr std::int64_t kKeyBindingsOffset = 24;
 inline constexpr std::int64_t kKeyBindingSize = 2 * kShiftStates;

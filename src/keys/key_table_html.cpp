@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/run_state.h"
-#include "keys/binding_html.h"
+#include "binding/binding_html.h"
 #include "keys/key_table_file.h"
 #include "keys/keyboard_layout.h"
 #include "output/html_writer.h"
+#include "run/run_state.h"
 
 namespace {
 
@@ -180,7 +180,7 @@ void WriteCellsHtml(HtmlWriter& html, const Binding& binding) {
     html.Markup("<td>");
     html.Text(binding.TypeName());
     std::fprintf(html.Out(), "</td><td>%d</td><td>%d</td><td>", binding.cell.iFlag, binding.cell.rFlag);
-    html.Text(binding.function.text, binding.function.macro ? ".mac" : "");
+    html.Text(binding.function.text, binding.function.Suffix());
     html.Markup("</td>");
 }
 

@@ -1,7 +1,7 @@
 // The JSON documents of the key table listing and comparison.
-#include "app/report_json.h"
 #include "keys/key_table_file.h"
 #include "output/json_writer.h"
+#include "run/report_json.h"
 
 namespace {
 

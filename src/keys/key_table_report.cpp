@@ -3,8 +3,8 @@
 // unreadable), then the heading, the versions, the decoding and the output.
 #include <memory>
 
-#include "app/reports.h"
 #include "keys/key_table_file.h"
+#include "keys/key_table_report.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ int BeginKeyTableReport(const RunState& run, FunctionList& list, int& status) {
     if (keyCount == 0) {
         // No line end: the message is the last thing the run prints. An
         // unknown version is a failure like any other, whatever the mode.
-        status = RefuseRun(run, "Error, Keyfile version not known for %s", run.firstName);
+        status = RefuseRun(run, "%s for %s", kKeyTableVersionRefusal, run.firstName);
     }
     return keyCount;
 }

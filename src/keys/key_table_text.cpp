@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/run_state.h"
 #include "keys/key_table_file.h"
+#include "run/report_heading.h"
+#include "run/run_state.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ public:
         const FunctionText& function = binding.function;
         std::size_t length = static_cast<std::size_t>(function.ShownLength());
         Put(function.text.data, static_cast<std::size_t>(function.text.length));
-        if (function.macro) Put(".mac", 4);
+        Put(function.Suffix(), std::strlen(function.Suffix()));
         if (length < kKeyFunctionColumn) Put("", 0, kKeyFunctionColumn - length);
     }
     void End(std::FILE* out) {
@@ -72,9 +73,9 @@ char Row::buffer_[Row::kRoom];
 
 void PrintKeyTableHeadingText(const RunState& run) {
     if (run.compareMode) {
-        std::fprintf(run.out, "\nComparing KEY files %s : %s\n\n", run.firstName, run.secondName);
-    } else if (!run.options.textconv) {
-        std::fprintf(run.out, "\nFormat of KEY file %s\n\n", run.firstName);
+        PrintComparisonHeading(run, "KEY", run.firstName, run.secondName, true);
+    } else {
+        PrintListingHeading(run, "KEY", true);
     }
 }
 

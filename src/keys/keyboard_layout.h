@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "keys/binding_cell.h"
+#include "binding/binding_cell.h"
 
 enum class KeyGroup : std::uint8_t { Keyboard, Mouse, NumLockOn, Other };
 

@@ -5,7 +5,7 @@
 void DecodePanel(const FunctionList& list, const PanelKind& kind, FileImage image, Panel& panel) {
     panel.kind = &kind;
     panel.count = ReadU8(image, kPanelCountOffset);
-    IndexMacroNames(image, kPanelMacroOffsetBase + ReadI16(image, kPanelMacroOffsetField), panel.macros);
+    IndexMacroNames(image, PanelMacroListStart(image), panel.macros);
     std::int64_t start = kPanelFirstRecord;
     for (int number = 0; number < panel.count; ++number) {
         Button& button = panel.buttons[number];

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "binding/binding.h"
 #include "funclist/function_list.h"
-#include "keys/binding.h"
 
 enum class PanelType : std::uint8_t { Toolbar, Keypad };
 
@@ -38,6 +38,25 @@ inline constexpr std::int64_t kPanelMacroOffsetField = 26;
 inline constexpr std::int64_t kPanelMacroOffsetBase = 24;
 inline constexpr std::int64_t kPanelFirstRecord = 28;
 
+// Where the macro list starts: the stored position, counted from 24.
+inline std::int64_t PanelMacroListStart(FileImage image) {
+    return kPanelMacroOffsetBase + ReadI16(image, kPanelMacroOffsetField);
+}
+
+// One field of a record: where it starts in the record, and its bytes.
+struct RecordField {
+    std::int64_t offset;
+    int width;
+};
+// The layout of a button or separator record, stated once for the
+// listings, the check and --set: the fields the reports read, and the end
+// of the last of them, the least length a record can have.
+struct ButtonLayout {
+    RecordField kind, x, y, length, cells, width;
+    std::int64_t fieldsEnd;
+};
+inline constexpr ButtonLayout kButtonLayout = {{0, 1}, {2, 2}, {4, 2}, {6, 2}, {8, 2 * kShiftStates}, {20, 4}, 24};
+
 // The part of a button or separator record the reports read; the rest of
 // the record (its bytes 1, 16-19 and 24 on) means nothing to them.
 struct ButtonRecord {
@@ -53,8 +72,10 @@ inline constexpr std::uint8_t kSeparatorKind = 4;
 // The start may lie anywhere, even outside the image: its fields then read
 // as zeros, a button bound to Action entry 0 with a length that stays put.
 inline ButtonRecord ReadButtonRecord(FileImage image, std::int64_t start) {
-    return {ReadU8(image, start),        ReadI16(image, start + 2), ReadI16(image, start + 4),
-            ReadI16(image, start + 6),   start + 8,                 ReadI32(image, start + 20)};
+    const ButtonLayout& at = kButtonLayout;
+    return {ReadU8(image, start + at.kind.offset),     ReadI16(image, start + at.x.offset),
+            ReadI16(image, start + at.y.offset),       ReadI16(image, start + at.length.offset),
+            start + at.cells.offset,                   ReadI32(image, start + at.width.offset)};
 }
 
 // One button or separator as the reports show it.

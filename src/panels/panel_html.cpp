@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/run_state.h"
-#include "keys/binding_html.h"
+#include "binding/binding_html.h"
 #include "output/html_writer.h"
 #include "panels/panel_file.h"
+#include "run/run_state.h"
 
 namespace {
 

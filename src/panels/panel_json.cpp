@@ -1,7 +1,7 @@
 // The JSON document of the toolbar and keypad listings.
-#include "app/report_json.h"
 #include "output/json_writer.h"
 #include "panels/panel_file.h"
+#include "run/report_json.h"
 
 void WritePanelListingJson(const RunState& run, const FunctionList& list, const Panel& panel) {
     JsonWriter json(run.out);

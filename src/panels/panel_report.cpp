@@ -3,8 +3,8 @@
 // the record walk and the output.
 #include <memory>
 
-#include "app/reports.h"
 #include "panels/panel_file.h"
+#include "panels/panel_report.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 // a separator shows its position and " <Separator>".
 #include <cstdio>
 
-#include "app/run_state.h"
 #include "panels/panel_file.h"
+#include "run/report_heading.h"
+#include "run/run_state.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void FormatPrefix(PanelType type, int number, const ButtonRecord& record, char (
 
 void PrintPanelListingText(const RunState& run, const Panel& panel) {
     const PanelText& text = panel.kind->type == PanelType::Toolbar ? kToolbarText : kKeypadText;
-    if (!run.options.textconv) std::fprintf(run.out, "\nFormat of %s file %s\n\n", text.extension, run.firstName);
+    PrintListingHeading(run, text.extension, true);
     std::fprintf(run.out, "%s", text.columnHeading);
     std::fprintf(run.out, "%s", text.ruleLine);
     for (int number = 0; number < panel.count; ++number) {
@@ -59,7 +60,7 @@ void PrintPanelListingText(const RunState& run, const Panel& panel) {
             std::fprintf(run.out, "%-*s %-8s  %-8s  %d  %d  %.*s%s\n", text.prefixColumns, shift == 0 ? prefix : "",
                          ShiftNames[shift], binding.TypeName(),
                          binding.cell.iFlag, binding.cell.rFlag, binding.function.text.length,
-                         binding.function.text.data, binding.function.macro ? ".mac" : "");
+                         binding.function.text.data, binding.function.Suffix());
         }
         std::fprintf(run.out, "\n");
     }

@@ -1,6 +1,6 @@
 // The JSON documents of the session listing and comparison.
-#include "app/report_json.h"
 #include "output/json_writer.h"
+#include "run/report_json.h"
 #include "session/session_model.h"
 
 namespace {

@@ -6,7 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <string>
+#include <vector>
 
+#include "image/field_bytes.h"
 #include "image/file_image.h"
 #include "session/session_profile.h"
 
@@ -48,9 +51,26 @@ inline const SessionEntry& SettingEntry(int setting) {
 }
 inline int SettingSection(int setting) { return kSettingPlaces[static_cast<std::size_t>(setting)].section; }
 
+// Each kind of setting has one codec (setting_values.cpp), its read and
+// its write side by side.
 // Renders `setting` as stored in `image`, the same way for every output
 // and both sides of a comparison.
 void DecodeSetting(const SessionEntry& setting, FileImage image, SettingValue& value);
+// Writes `value`, typed as the listing shows it, into the setting's bytes
+// and notes them in `spans`; returns why the value is refused, or "" when
+// written. Bytes the setting does not show (a flag's other bits, a
+// colour's fourth byte) keep what they hold.
+std::string EncodeSetting(const SessionEntry& setting, std::vector<std::uint8_t>& bytes, const std::string& value,
+                          FieldSpans& spans);
+
+// A choice list, "Off,On,Auto": its items counted, and item `number`
+// (counted from 0; an empty view past the last).
+constexpr int ChoiceCount(const char* choices) {
+    int count = 1;
+    for (const char* c = choices; *c; ++c) count += *c == ',';
+    return count;
+}
+TextView ChoiceItem(const char* choices, int number);
 
 struct DecodedSession {
     SettingValue values[kSettingCount];

@@ -8,6 +8,7 @@
 #include <iterator>
 
 inline constexpr char kSessionVersion[21] = "Tarnu Session V1.26 ";
+inline constexpr char kSessionVersionRefusal[] = "Error, Session file version not known";
 inline constexpr int kSessionProfileStart = 24;
 
 // The longest value text a setting line shows.

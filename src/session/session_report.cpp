@@ -3,14 +3,14 @@
 // must carry the very same 20 bytes.
 #include <memory>
 
-#include "app/reports.h"
 #include "session/session_model.h"
+#include "session/session_report.h"
 
 int PrintSessionReport(const RunState& run) {
     if (run.options.format == OutputFormat::Html) {
         return RefuseRun(run, "rareduzuver: --html draws key tables, toolbars and keypads, not session profiles\n");
     }
-    if (!HasVersionText(run.first, kSessionVersion)) return RefuseRun(run, "Error, Session file version not known");
+    if (!HasVersionText(run.first, kSessionVersion)) return RefuseRun(run, "%s", kSessionVersionRefusal);
     if (run.compareMode && !SameVersionText(run.first, run.second)) {
         return RefuseRun(run, "Error, Session files to compare are not at the same version\n");
     }

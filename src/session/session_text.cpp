@@ -4,7 +4,8 @@
 // differ, each section's header above its first difference.
 #include <cstdio>
 
-#include "app/run_state.h"
+#include "run/report_heading.h"
+#include "run/run_state.h"
 #include "session/session_model.h"
 
 namespace {
@@ -36,7 +37,7 @@ void PrintSetting(SessionReportState& state, const SessionEntry& setting, const 
 }  // namespace
 
 void PrintSessionListingText(const RunState& run, const DecodedSession& session) {
-    if (!run.options.textconv) std::fprintf(run.out, "\nFormat of SES file %s\n", run.firstName);
+    PrintListingHeading(run, "SES", false);
     SessionReportState state{run};
     int setting = 0;
     for (const SessionEntry& entry : SessionProfile) {
@@ -56,7 +57,7 @@ void PrintSessionListingText(const RunState& run, const DecodedSession& session)
 
 void PrintSessionComparisonText(const RunState& run, const DecodedSession& first, const DecodedSession& second,
                                 const SessionDifferences& differences) {
-    std::fprintf(run.out, "\nComparing SES files %s : %s\n", run.firstName, run.secondName);
+    PrintComparisonHeading(run, "SES", run.firstName, run.secondName, false);
     SessionReportState state{run};
     int section = -1;
     for (int row = 0; row < differences.count; ++row) {

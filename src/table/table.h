@@ -19,10 +19,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/file_kind.h"
+#include "binding/binding.h"
 #include "funclist/function_list.h"
 #include "image/file_image.h"
-#include "keys/binding.h"
+#include "run/file_kind.h"
 
 struct RunState;
 

@@ -2,10 +2,11 @@
 // turn loaded, checked, decoded into its column and released.
 #include <cstring>
 
-#include "app/entry.h"
 #include "keys/key_table_file.h"
 #include "output/visible_text.h"
+#include "kinds/file_versions.h"
 #include "panels/panel_file.h"
+#include "run/load_file.h"
 #include "session/session_model.h"
 #include "table/table.h"
 
@@ -53,11 +54,10 @@ void FillPanelColumn(const Panel& panel, std::vector<TableCell>& column) {
 // into the table's `decoded`.
 int DecodeColumn(const RunState& run, Table& table, FileImage image, TableColumn& column) {
     TableDecoders& decoders = table.decoders;
+    const int known = KnownVersion(table.kind->kind, image);
+    if (!known) return RefuseRun(run, "%s for %s\n", VersionRefusal(table.kind->kind), column.name);
     switch (table.kind->kind) {
         case FileKind::Session: {
-            if (!HasVersionText(image, kSessionVersion)) {
-                return RefuseRun(run, "Error, Session file version not known for %s\n", column.name);
-            }
             DecodeSession(image, *decoders.session);
             column.rowCount = kSettingCount;
             table.decoded.resize(kSettingCount);
@@ -65,8 +65,7 @@ int DecodeColumn(const RunState& run, Table& table, FileImage image, TableColumn
             return kStatusOk;
         }
         case FileKind::KeyTable: {
-            int keyCount = KeyCountOf(image);
-            if (keyCount == 0) return RefuseRun(run, "Error, Keyfile version not known for %s\n", column.name);
+            const int keyCount = known;
             DecodeKeyTable(table.functions, image, keyCount, *decoders.keys);
             column.rowCount = keyCount * kShiftStates;
             table.decoded.resize(static_cast<std::size_t>(column.rowCount));
@@ -76,7 +75,6 @@ int DecodeColumn(const RunState& run, Table& table, FileImage image, TableColumn
         case FileKind::Toolbar:
         case FileKind::Keypad: {
             const PanelKind& kind = table.kind->kind == FileKind::Toolbar ? kToolbar : kKeypad;
-            if (!HasVersionText(image, kind.magic)) return RefuseRun(run, "%s for %s\n", kind.versionMessage, column.name);
             DecodePanel(table.functions, kind, image, *decoders.panel);
             column.rowCount = decoders.panel->count * (table.kind->kind == FileKind::Toolbar
                                                            ? kToolbarRowsPerButton : kKeypadRowsPerButton);

@@ -1,8 +1,8 @@
 // The table as CSV: a header row of the columns that name a row and the
 // file names, then one row per shown table row, one field per file (empty
 // where a file lacks the row).
-#include "app/run_state.h"
 #include "output/csv_writer.h"
+#include "run/run_state.h"
 #include "table/table.h"
 
 void WriteTableCsv(const RunState& run, const Table& table, const std::vector<int>& rows) {

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/run_state.h"
 #include "output/html_writer.h"
+#include "run/run_state.h"
 #include "session/session_model.h"
 #include "table/table.h"
 

@@ -1,8 +1,8 @@
 // The table as one JSON document: the files, then the shown rows, each
 // named as the kind's listing names it, with "alike" and one cell per
 // file (the shown text, or null where a file lacks the row).
-#include "app/run_state.h"
 #include "output/json_writer.h"
+#include "run/run_state.h"
 #include "table/table.h"
 
 void WriteTableJson(const RunState& run, const Table& table, const std::vector<int>& rows) {

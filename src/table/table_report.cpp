@@ -3,10 +3,11 @@
 // prints first), the rows chosen, then the output in the asked format.
 #include <cstdio>
 
-#include "app/entry.h"
-#include "keys/binding_cell.h"
+#include "binding/binding_cell.h"
+#include "run/load_file.h"
 #include "session/session_model.h"
 #include "table/table.h"
+#include "table/table_report.h"
 
 RowName NameRow(FileKind kind, int row) {
     switch (kind) {
@@ -49,8 +50,7 @@ TextView ShownText(const TableCell& cell, std::string& scratch) {
             const FunctionText& function = binding.function;
             if (function.ShownLength() > 0) {
                 scratch += ' ';
-                scratch.append(function.text.data, static_cast<std::size_t>(function.text.length));
-                if (function.macro) scratch += ".mac";
+                function.AppendShown(scratch);
             }
             if (binding.cell.iFlag && binding.cell.rFlag) {
                 scratch += " [I,R]";

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/run_state.h"
 #include "output/visible_text.h"
+#include "run/run_state.h"
 #include "session/session_model.h"
 #include "table/table.h"
 

@@ -34,9 +34,6 @@ std::string Found(const std::string& name, const std::vector<std::string>& lines
     return out;
 }
 
-// A profile that holds every field: its last text, Last Used Printer Name,
-// is there up to its NUL.
-SessionBuilder CompleteProfile() { return std::move(SessionBuilder().Text("Last Used Printer Name", "Laser 3")); }
 
 Bytes Appended(Bytes bytes, const std::string& more) {
     bytes.insert(bytes.end(), more.begin(), more.end());
@@ -80,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Last items of lists, a text one short of its room: nothing to say.
         Damage{"complete profile", "x.ses",
-               CompleteProfile()
+               CompleteSessionProfile()
                    .Set("Window Placement Style", 2)
                    .Set("Last Used SSL Mode", 5)
                    .Text("Last Used Host Name", std::string(64, 'h'))
@@ -88,17 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
                "x.ses: OK\n", 0},
         Damage{"full profile with junk where no field is", "x.ses", FullSessionProfile().Build(), "x.ses: OK\n", 0},
         Damage{"version not read", "x.ses",
-               Bytes(CompleteProfile().Image().Chars(0, "Tarnu Session V1.25 ").Build()),
+               Bytes(CompleteSessionProfile().Image().Chars(0, "Tarnu Session V1.25 ").Build()),
                Found("x.ses", {"offset 0: the version text is not one this tool reads (Tarnu Session V1.26)"}), 1},
         Damage{"only the version text", "x.ses", SessionBuilder().Build(),
                Found("x.ses", {"offset 20: the file ends after 20 bytes, before its fields end at 6350"}), 1},
         Damage{"last text cut by the end of the file", "x.ses",
                Bytes(SessionBuilder().Image().Chars(6349, "Laser").Build()),
                Found("x.ses", {"offset 6354: the file ends after 6354 bytes, before its fields end at 6355"}), 1},
-        Damage{"longer than read", "x.ses", Resized(CompleteProfile().Build(), 100001),
+        Damage{"longer than read", "x.ses", Resized(CompleteSessionProfile().Build(), 100001),
                Found("x.ses", {"offset 100000: the file is 100001 bytes long; only its first 100000 are read"}), 1},
         Damage{"choices one past their lists", "x.ses",
-               CompleteProfile().Set("Cursor Color", 5).Set("Window Placement Style", 3).Build(),
+               CompleteSessionProfile().Set("Cursor Color", 5).Set("Window Placement Style", 3).Build(),
                Found("x.ses", {"offset 88, Window Placement Style: choice 3 is beyond the 3 items of its list",
                                "offset 2600, Cursor Color: choice 5 is beyond the 5 items of its list"}),
                1},
@@ -246,7 +243,7 @@ TEST(CheckExamples, BundledExamplesAreClean) {
 // cannot be opened, else 1 for any finding.
 TEST(CheckRun, EveryFileIsCheckedAndTheWorstStatusWins) {
     Sandbox sandbox;
-    sandbox.Write("a.ses", CompleteProfile().Build());
+    sandbox.Write("a.ses", CompleteSessionProfile().Build());
     sandbox.Write("b.KEY", KeyTableBuilder().Bind(37, Shift::Ctrl, Macro(0)).Build());
     const std::string b = Found("b.KEY", {"offset 324, key 37 Tab Ctrl: macro 0 is past the 0 macro names stored"});
     ExpectRun(sandbox.Run({"--check", "a.ses"}), "a.ses: OK\n", 0);
@@ -256,7 +253,7 @@ TEST(CheckRun, EveryFileIsCheckedAndTheWorstStatusWins) {
 
 TEST(CheckRun, RefusalsComeBeforeAnyFileIsChecked) {
     Sandbox sandbox;
-    sandbox.Write("a.ses", CompleteProfile().Build());
+    sandbox.Write("a.ses", CompleteSessionProfile().Build());
     sandbox.Write("notes.txt", Bytes{'x'});
     ExpectRun(sandbox.Run({"--check"}), "rareduzuver: --check needs one or more files (see rareduzuver --help)\n", 8);
     ExpectRun(sandbox.Run({"--check", "a.ses", "notes.txt"}), kCannotFormat, 8);
@@ -269,7 +266,7 @@ TEST(CheckRun, RefusalsComeBeforeAnyFileIsChecked) {
 TEST(CheckFunctionList, InvalidKeyListRefusesOnlyRunsThatUseIt) {
     Sandbox sandbox;
     sandbox.WriteKeyList(KeyListBuilder().Magic("Tarnu Keylist V1.01").Build());
-    sandbox.Write("a.ses", CompleteProfile().Build());
+    sandbox.Write("a.ses", CompleteSessionProfile().Build());
     sandbox.Write("b.pad", PanelBuilder::Keypad().Build());
     ExpectRun(sandbox.Run({"--check", "a.ses"}), "a.ses: OK\n", 0);
     ExpectRun(sandbox.Run({"--check", "a.ses", "b.pad"}), "Invalid KEY.LST key table\n", 8);
@@ -304,7 +301,7 @@ TEST(CheckFunctionList, TablesOutsideTheBlockAreFindingsOfKeyList) {
     Sandbox sandbox;
     sandbox.WriteKeyList(list);
     sandbox.Write("x.bar", PanelBuilder::Toolbar().Add({.shift = Edit(0), .ctrl = Oper(0)}).Build());
-    sandbox.Write("y.ses", CompleteProfile().Build());
+    sandbox.Write("y.ses", CompleteSessionProfile().Build());
     ExpectRun(sandbox.Run({"--check", "x.bar", "y.ses"}),
               Found(kKeyListPath, {"offset 28: the Edit table's size -200 is negative",
                                    "offset 30: the Oper table (-5 to 155) reaches outside the 100000 bytes read"}) +
@@ -318,7 +315,7 @@ TEST(CheckFunctionList, TablesOutsideTheBlockAreFindingsOfKeyList) {
 // length and findings (or its error), and the run's status.
 TEST(CheckJson, NamesEachFindingsPlaceAndCheck) {
     Sandbox sandbox;
-    sandbox.Write("a.ses", CompleteProfile().Set("Window Placement Style", 9).Build());
+    sandbox.Write("a.ses", CompleteSessionProfile().Set("Window Placement Style", 9).Build());
     sandbox.Write("b.key", KeyTableBuilder().Bind(37, Shift::Alt, Macro(4)).Macros({"x"}).Build());
     sandbox.Write("c.pad", PanelBuilder::Keypad().Add({.length = 0}).Build());
     sandbox.Write("d.bar", PanelBuilder::Toolbar().Build());
@@ -357,7 +354,7 @@ TEST(CheckJson, KeyListFindingsAndTheStatusOfACleanRun) {
     list[26] = 0x00;
     list[27] = 0x80;  // -32768
     Sandbox sandbox;
-    sandbox.Write("a.ses", CompleteProfile().Build());
+    sandbox.Write("a.ses", CompleteSessionProfile().Build());
     json clean = json::parse(sandbox.Run({"--check", "--json", "a.ses"}).out);
     EXPECT_EQ(clean, json::parse(R"({"schema": 1, "kind": "check", "status": 0,
         "files": [{"file": "a.ses", "kind": "session", "length": 6357, "findings": []}]})"));
@@ -391,8 +388,8 @@ TEST(CheckJson, RefusalIsAJsonError) {
 TEST(CheckSharing, FileHeldOpenIsAnOpenError) {
     if (!TestingWindowsBuild()) GTEST_SKIP() << "only Windows refuses to share a file held open";
     Sandbox sandbox;
-    sandbox.Write("a.ses", CompleteProfile().Build());
-    sandbox.Write("held.ses", CompleteProfile().Build());
+    sandbox.Write("a.ses", CompleteSessionProfile().Build());
+    sandbox.Write("held.ses", CompleteSessionProfile().Build());
     HeldFile held(sandbox, "held.ses");
     ASSERT_TRUE(held.Held()) << held.Reply();
     ExpectOpenError(sandbox.Run({"--check", "a.ses", "held.ses"}), "a.ses: OK\n", "held.ses", 0, 32);

@@ -27,7 +27,7 @@ std::string Ok(const std::vector<std::string>& names) {
 // run of --set or an editor leaves beside them, a hidden one, and a folder
 // of its own.
 void WriteProfiles(Sandbox& sandbox) {
-    const Bytes profile = SessionBuilder().Text("Last Used Printer Name", "Laser 3").Build();
+    const Bytes profile = CompleteSessionProfile().Build();
     sandbox.MakeFolder("my profiles");
     sandbox.MakeFolder("my profiles/branch");
     sandbox.MakeFolder("empty");
@@ -85,7 +85,7 @@ TEST(FileArguments, PatternsAreTheShellsOnLinux) {
     if (TestingWindowsBuild()) GTEST_SKIP() << "Windows expands patterns itself: tests/wine/patterns.sh";
     Sandbox sandbox;
     WriteProfiles(sandbox);
-    sandbox.Write("*.ses", SessionBuilder().Text("Last Used Printer Name", "Laser 3").Build());
+    sandbox.Write("*.ses", CompleteSessionProfile().Build());
     ExpectRun(sandbox.Run({"--check", "*.ses"}), "*.ses: OK\n", 0);
     ExpectOpenError(sandbox.Run({"--check", "my profiles/*.ses"}), "", "my profiles/*.ses", 2, 3);
 }

@@ -5,9 +5,11 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "edited_files.h"
 #include "key_table_builder.h"
+#include "named_cases.h"
 #include "panel_builder.h"
 #include "read_csv.h"
 #include "session_builder.h"
@@ -70,40 +72,51 @@ TEST(GetValues, CsvHasAHeadingAndOneRowPerFile) {
         ["a, b.ses", "said \"hi\", left \u00bd"], ["c.ses", " padded "]])"));
 }
 
-struct GetRefusal {
-    const char* why;
+struct GetRefusal : NamedCase {
     std::vector<std::string> arguments;
     std::string out;
 };
 
-TEST(GetValues, RefusalsPrintOnlyTheirMessage) {
-    Sandbox sandbox;
+// The files the refusals name.
+void WriteGetFiles(Sandbox& sandbox) {
     sandbox.Write("office.ses", Profile("mvs1.example.org"));
     sandbox.Write("damaged.ses", Bytes{'x'});
     sandbox.Write("legacy.key", KeyTableBuilder(KeyVersion::V1_00).Build());
     sandbox.Write("office.txt", Bytes{});
-    const GetRefusal refusals[] = {
-        {"a label no setting has", {"--get", "Host", "office.ses"}, "rareduzuver: Host: no session setting has this label\n"},
-        {"a kind the tool does not read", {"--get", "Alarm", "office.ses", "office.txt"},
+}
+
+class GetRefusals : public testing::TestWithParam<GetRefusal> {};
+
+TEST_P(GetRefusals, PrintOnlyTheirMessage) {
+    Sandbox sandbox;
+    WriteGetFiles(sandbox);
+    ExpectRun(sandbox.Run(GetParam().arguments), GetParam().out, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GetValues, GetRefusals,
+    testing::ValuesIn(std::vector<GetRefusal>{
+        GetRefusal{{"a label no setting has"}, {"--get", "Host", "office.ses"}, "rareduzuver: Host: no session setting has this label\n"},
+        GetRefusal{{"a kind the tool does not read"}, {"--get", "Alarm", "office.ses", "office.txt"},
          "rareduzuver: office.txt: the tool reads SES, KEY, BAR and PAD files\n"},
-        {"a version the tool does not read", {"--get", "Alarm", "office.ses", "damaged.ses"},
+        GetRefusal{{"a version the tool does not read"}, {"--get", "Alarm", "office.ses", "damaged.ses"},
          "rareduzuver: damaged.ses: Error, Session file version not known\n"},
-        {"a key the version lacks", {"--get", "Click-M:Alt", "legacy.key"},
+        GetRefusal{{"a key the version lacks"}, {"--get", "Click-M:Alt", "legacy.key"},
          kNoKeyList + "rareduzuver: legacy.key: Click-M:Alt: the file's version has keys 0 to 115 (Lock-Dot)\n"},
-        {"no file", {"--get", "Alarm"}, "rareduzuver: --get PATH needs one or more files (see rareduzuver --help)\n"},
-        {"--csv is for --get", {"--csv", "office.ses"}, "rareduzuver: --csv goes with --check, --table or --get (see rareduzuver --help)\n"},
-        {"--get with --set", {"--get", "Alarm", "--set", "Alarm", "No", "office.ses"},
+        GetRefusal{{"no file"}, {"--get", "Alarm"}, "rareduzuver: --get PATH needs one or more files (see rareduzuver --help)\n"},
+        GetRefusal{{"--csv is for --get"}, {"--csv", "office.ses"}, "rareduzuver: --csv goes with --check, --table or --get (see rareduzuver --help)\n"},
+        GetRefusal{{"--get with --set"}, {"--get", "Alarm", "--set", "Alarm", "No", "office.ses"},
          "rareduzuver: --get and --set do not go together (see rareduzuver --help)\n"},
-        {"--dry-run without --set", {"--dry-run", "--get", "Alarm", "office.ses"},
+        GetRefusal{{"--dry-run without --set"}, {"--dry-run", "--get", "Alarm", "office.ses"},
          "rareduzuver: --dry-run goes with --set or --restore (see rareduzuver --help)\n"},
-        {"as JSON", {"--json", "--get", "Alarm", "damaged.ses"},
+        GetRefusal{{"as JSON"}, {"--json", "--get", "Alarm", "damaged.ses"},
          "{\n  \"schema\": 1,\n  \"error\": \"rareduzuver: damaged.ses: Error, Session file version not known\\n\",\n"
-         "  \"status\": 8\n}\n"},
-    };
-    for (const GetRefusal& refusal : refusals) {
-        SCOPED_TRACE(refusal.why);
-        ExpectRun(sandbox.Run(refusal.arguments), refusal.out, 8);
-    }
+         "  \"status\": 8\n}\n"}}),
+    CaseName());
+
+TEST(GetValues, AMissingFileIsAnOpenError) {
+    Sandbox sandbox;
+    WriteGetFiles(sandbox);
     ToolRun missing = sandbox.Run({"--get", "Alarm", "office.ses", "missing.ses"});
     EXPECT_EQ(missing.status, 8);
     EXPECT_EQ(missing.out.rfind("Error opening file missing.ses\nrc=2 msg=", 0), 0u) << missing.out;

@@ -1,8 +1,10 @@
 // The HTML pages of --html: whole pages compared with golden files in
 // tests/golden/html (the Windows executable must write the very same page),
-// and the runs --html refuses. How the pages look in a browser is checked
-// by tests/browser. RAREDUZUVER_WRITE_GOLDEN=1 rewrites the golden pages
-// from the tool's output; look at them in a browser before committing.
+// and the runs --html refuses. A golden page names the parts of its
+// stylesheet, one "/* NAME.css */" line each, and each part is kept once
+// beside the pages. How the pages look in a browser is checked by
+// tests/browser. RAREDUZUVER_WRITE_GOLDEN=1 rewrites the golden pages from
+// the tool's output; look at them in a browser before committing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,12 +19,30 @@
 
 namespace {
 
+// The parts the pages' stylesheets are made of, in tests/golden/html.
+constexpr const char* kStyleParts[] = {"common.css", "keys.css", "panels.css"};
+
+std::string StyleMark(const std::string& part) { return "/* " + part + " */\n"; }
+
+// `page` with each part of a stylesheet put for its mark (`expand`), or
+// each mark put for its part.
+std::string WithStyleParts(std::string page, bool expand) {
+    for (const char* part : kStyleParts) {
+        const std::string text = Golden(std::string("html/") + part);
+        const std::string from = expand ? StyleMark(part) : text;
+        const std::string to = expand ? text : StyleMark(part);
+        if (std::size_t at = page.find(from); at != std::string::npos) page.replace(at, from.size(), to);
+    }
+    return page;
+}
+
 void ExpectPage(const ToolRun& run, const std::string& golden, int status) {
     const char* write = std::getenv("RAREDUZUVER_WRITE_GOLDEN");
     if (write && std::string(write) == "1" && !TestingWindowsBuild()) {
-        std::ofstream(std::string(RAREDUZUVER_GOLDEN_DIR) + "/" + golden, std::ios::binary) << run.out;
+        std::ofstream(std::string(RAREDUZUVER_GOLDEN_DIR) + "/" + golden, std::ios::binary)
+            << WithStyleParts(run.out, false);
     }
-    ExpectRun(run, Golden(golden), status);
+    ExpectRun(run, WithStyleParts(Golden(golden), true), status);
 }
 
 // A function list whose names would break a page written without escaping.

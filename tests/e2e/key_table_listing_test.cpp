@@ -5,6 +5,7 @@
 #include <string>
 
 #include "key_table_samples.h"
+#include "named_cases.h"
 #include "tool_runner.h"
 
 namespace {
@@ -62,46 +63,51 @@ TEST(KeyTableListing, AnyLetterCaseOfTheExtensionIsAKeyTable) {
     }
 }
 
-TEST(KeyTableListing, UnknownVersionEndsAfterTheHeadingWithStatus8) {
-    struct Case { const char* why; Bytes file; };
-    const Case cases[] = {
-        {"letter case", KeyTableBuilder().VersionText("Tarnu keytable V1.26").Build()},
-        {"unknown number", KeyTableBuilder().VersionText("Tarnu Keytable V1.02").Build()},
-        {"terminator in the text", KeyTableBuilder().VersionText("Tarnu Keytable V1.2").Build()},
-        {"another kind of file", KeyTableBuilder().VersionText("Tarnu Session V1.26 ").Build()},
-        {"cut inside the version", Bytes{'T', 'a', 'r', 'n', 'u'}},
-        {"empty file", Bytes{}},
-    };
+struct FileCase : NamedCase {
+    Bytes file;
+};
+
+class UnknownKeyTableVersion : public testing::TestWithParam<FileCase> {};
+
+TEST_P(UnknownKeyTableVersion, EndsAfterTheHeadingWithStatus8) {
     Sandbox sandbox;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        sandbox.Write("bad.key", c.file);
-        ExpectRun(sandbox.Run({"bad.key"}), UnknownVersion("bad.key"), 8);
-    }
+    sandbox.Write("bad.key", GetParam().file);
+    ExpectRun(sandbox.Run({"bad.key"}), UnknownVersion("bad.key"), 8);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyTableListing, UnknownKeyTableVersion,
+    testing::Values(FileCase{{"letter case"}, KeyTableBuilder().VersionText("Tarnu keytable V1.26").Build()},
+                    FileCase{{"unknown number"}, KeyTableBuilder().VersionText("Tarnu Keytable V1.02").Build()},
+                    FileCase{{"terminator in the text"}, KeyTableBuilder().VersionText("Tarnu Keytable V1.2").Build()},
+                    FileCase{{"another kind of file"}, KeyTableBuilder().VersionText("Tarnu Session V1.26 ").Build()},
+                    FileCase{{"cut inside the version"}, Bytes{'T', 'a', 'r', 'n', 'u'}},
+                    FileCase{{"empty file"}, Bytes{}}),
+    CaseName());
 
 // The function list is loaded before the key table is looked at: an
 // invalid key.lst is all the run prints, whatever follows.
-TEST(KeyTableReports, InvalidKeyListIsRefusedBeforeAnythingElse) {
-    struct Case { const char* why; Bytes keyList; };
-    const Case cases[] = {
-        {"NUL in place of the blank at byte 19", KeyListBuilder().Magic("Tarnu Keylist V1.00").Build()},
-        {"another version", KeyListBuilder().Magic("Tarnu Keylist V1.01     ").Build()},
-        {"letter case", KeyListBuilder().Magic("TARNU KEYLIST V1.00     ").Build()},
-        {"cut inside the magic", Bytes{'T', 'a', 'r', 'n', 'u'}},
-        {"empty file", Bytes{}},
-    };
+class InvalidKeyList : public testing::TestWithParam<FileCase> {};
+
+TEST_P(InvalidKeyList, IsRefusedBeforeAnythingElse) {
     Sandbox sandbox;
     sandbox.Write("good.key", OfficeKeyTable().Build());
     sandbox.Write("bad.key", Bytes{});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        sandbox.WriteKeyList(c.keyList);
-        ExpectRun(sandbox.Run({"good.key"}), "Invalid KEY.LST key table\n", 8);
-        ExpectRun(sandbox.Run({"bad.key"}), "Invalid KEY.LST key table\n", 8);
-        ExpectRun(sandbox.Run({"good.key", "good.key"}), "Invalid KEY.LST key table\n", 8);
-        ExpectRun(sandbox.Run({"bad.key", "good.key"}), "Invalid KEY.LST key table\n", 8);
-    }
+    sandbox.WriteKeyList(GetParam().file);
+    ExpectRun(sandbox.Run({"good.key"}), "Invalid KEY.LST key table\n", 8);
+    ExpectRun(sandbox.Run({"bad.key"}), "Invalid KEY.LST key table\n", 8);
+    ExpectRun(sandbox.Run({"good.key", "good.key"}), "Invalid KEY.LST key table\n", 8);
+    ExpectRun(sandbox.Run({"bad.key", "good.key"}), "Invalid KEY.LST key table\n", 8);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyTableReports, InvalidKeyList,
+    testing::Values(FileCase{{"NUL in place of the blank at byte 19"},
+                             KeyListBuilder().Magic("Tarnu Keylist V1.00").Build()},
+                    FileCase{{"another version"}, KeyListBuilder().Magic("Tarnu Keylist V1.01     ").Build()},
+                    FileCase{{"letter case"}, KeyListBuilder().Magic("TARNU KEYLIST V1.00     ").Build()},
+                    FileCase{{"cut inside the magic"}, Bytes{'T', 'a', 'r', 'n', 'u'}},
+                    FileCase{{"empty file"}, Bytes{}}),
+    CaseName());
 
 }  // namespace

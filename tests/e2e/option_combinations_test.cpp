@@ -52,13 +52,11 @@ std::vector<std::string> FolderNames(const Sandbox& sandbox, const std::string& 
     return names;
 }
 
-// A profile that holds every field, so that the check finds nothing.
-SessionBuilder Profile() { return std::move(SessionBuilder().Text("Last Used Printer Name", "Laser 3")); }
 
 // Two profiles that differ in one setting, a key table, a toolbar.
 void WriteFleet(const Sandbox& sandbox) {
-    sandbox.Write("a.ses", Profile().Build());
-    sandbox.Write("b.ses", Profile().Text("Last Used Host Name", "mvs2").Build());
+    sandbox.Write("a.ses", CompleteSessionProfile().Build());
+    sandbox.Write("b.ses", CompleteSessionProfile().Text("Last Used Host Name", "mvs2").Build());
     sandbox.Write("a.key", KeyTableBuilder().Build());
     sandbox.Write("a.bar", PanelBuilder::Toolbar().Add({.x = 3, .width = 20}).Build());
 }
@@ -68,7 +66,7 @@ TEST(OptionCombinations, EachWorksOrIsRefusedWithOneLine) {
     WriteFleet(sandbox);
     const ToolRun listing = sandbox.Run({"--json", "a.ses"});
     sandbox.Write("a.json", Bytes(listing.out.begin(), listing.out.end()));
-    const Bytes before = Profile().Build();
+    const Bytes before = CompleteSessionProfile().Build();
     const Combination works[] = {
         {"listing as JSON", {"--json", "a.ses"}, 0, "\"kind\": \"session\""},
         {"comparison with exit code", {"--exit-code", "--json", "a.ses", "b.ses"}, 1, "\"files\": ["},
@@ -143,7 +141,7 @@ TEST(OptionCombinations, EachWorksOrIsRefusedWithOneLine) {
 // per file that could not be opened, as a CSV reader reads them.
 TEST(CheckCsv, RowsPerFindingCleanFileAndFailedOpen) {
     Sandbox sandbox;
-    sandbox.Write("a.ses", std::move(SessionBuilder().Text("Last Used Printer Name", "Laser 3")
+    sandbox.Write("a.ses", std::move(CompleteSessionProfile()
                                          .Set("Window Placement Style", 9)).Build());
     sandbox.Write("b, new.key", KeyTableBuilder().Bind(37, Shift::Alt, Macro(4)).Macros({"x"}).Build());
     sandbox.Write("d.bar", PanelBuilder::Toolbar().Build());

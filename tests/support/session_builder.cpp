@@ -1,6 +1,7 @@
 #include "session_builder.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -381,3 +382,5 @@ SessionBuilder FullSessionProfile() {
     p.FindByte(0xFD);
     return p;
 }
+
+SessionBuilder CompleteSessionProfile() { return std::move(SessionBuilder().Text("Last Used Printer Name", "Laser 3")); }

@@ -70,3 +70,6 @@ private:
 // gaps, the unused colour slots, swatch bytes 3, bits 3 to 7 of the find
 // byte, the top bit of the Icon Number and the room after a text's NUL.
 SessionBuilder FullSessionProfile();
+// A profile that holds every field: its last text, Last Used Printer Name,
+// is there up to its NUL ("Laser 3"), so that --check finds nothing.
+SessionBuilder CompleteSessionProfile();

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "binding/binding_cell.h"
 #include "edit/edit_path.h"
-#include "keys/binding_cell.h"
 #include "session/session_model.h"
 
 namespace {

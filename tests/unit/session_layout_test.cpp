@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/reports.h"
+#include "session/session_report.h"
 #include "session_builder.h"
 
 namespace {

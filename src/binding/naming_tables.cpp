@@ -1,9 +1,9 @@
 // Names for the numbers of a binding: function types, shift states, keys.
-#include "keys/binding_cell.h"
+#include "binding/binding_cell.h"
 
 #include <string_view>
 
-constexpr const char* const FunctionTypeNames[16] = {
+constexpr const char* const FunctionTypeNames[kFunctionTypes] = {
     "Action", "Edit", "Char", "Oper", "Macro", "", "", "",
     "",       "",     "",     "",     "",      "", "", "<Shift>",
 };

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "image/rows_in_order.h"
+
 enum class FileKind : std::uint8_t { Session, KeyTable, Toolbar, Keypad };
 
 struct FileKindName {
@@ -22,14 +24,7 @@ inline constexpr FileKindName kFileKindNames[] = {
 };
 
 // The table holds the kinds in their order, so a kind finds its names.
-consteval bool KindsInTheirOrder() {
-    int at = 0;
-    for (const FileKindName& names : kFileKindNames) {
-        if (static_cast<int>(names.kind) != at++) return false;
-    }
-    return true;
-}
-static_assert(KindsInTheirOrder());
+static_assert(RowsInOrder(kFileKindNames, &FileKindName::kind));
 constexpr const FileKindName& NamesOf(FileKind kind) { return kFileKindNames[static_cast<int>(kind)]; }
 
 // The kind of a file named `name`, or nullptr for any other extension.

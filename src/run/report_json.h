@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/run_state.h"
 #include "output/json_writer.h"
+#include "run/run_state.h"
 
 inline void WriteReportStart(JsonWriter& json, const RunState& run, const char* kind) {
     json.Key("schema");

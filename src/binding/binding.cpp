@@ -1,6 +1,6 @@
 // What every report of bindings shares: loading the function list for the
 // run, and the JSON form of a binding.
-#include "keys/binding.h"
+#include "binding/binding.h"
 
 #include "output/json_writer.h"
 
@@ -53,6 +53,6 @@ void WriteBindingJson(JsonWriter& json, int shift, const Binding& binding) {
     json.Key("index");
     json.Number(binding.cell.index);
     json.Key("function");
-    json.Text(binding.function.text, binding.function.macro ? ".mac" : "");
+    json.Text(binding.function.text, binding.function.Suffix());
     json.EndObject();
 }

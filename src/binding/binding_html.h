@@ -3,7 +3,7 @@
 // colour and place of its shift state.
 #pragma once
 
-#include "keys/binding.h"
+#include "binding/binding.h"
 
 class HtmlWriter;
 

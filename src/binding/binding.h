@@ -2,9 +2,9 @@
 // sees for it. Key tables, toolbars and keypads all show bindings this way.
 #pragma once
 
-#include "app/run_state.h"
+#include "binding/binding_cell.h"
 #include "funclist/function_list.h"
-#include "keys/binding_cell.h"
+#include "run/run_state.h"
 
 struct Binding {
     BindingCell cell;

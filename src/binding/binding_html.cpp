@@ -1,4 +1,4 @@
-#include "keys/binding_html.h"
+#include "binding/binding_html.h"
 
 #include <cstdio>
 #include <cstring>
@@ -43,9 +43,9 @@ void LabelBinding(const Binding& binding, BindingLabel& label) {
             }
             break;
         case kTypeMacro:
-            label.after = ".mac";
+            label.after = kMacroSuffix;
             break;
-        case 15:
+        case kTypeShiftState:
             quiet({"<Shift>", 7});
             break;
         default:
