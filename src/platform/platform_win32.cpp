@@ -230,33 +230,8 @@ void WriteBytesAsGiven(std::FILE* out) {
 }
 
 bool ReadEntireFile(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes) {
-    // Asking to write as well refuses a read-only file (code 5) and, with no
-    // sharing, a file another program holds open (code 32).
-    DWORD access = GENERIC_READ | (forUpdate ? GENERIC_WRITE : 0);
-    HANDLE file = OpenDiskFile(path, access);
-    if (file == INVALID_HANDLE_VALUE) return Fail();
-    // The attribute is checked as well, whatever the open allowed: a file
-    // marked read-only is never replaced.
-    DWORD attributes = AttributesOf(path);
-    if (forUpdate && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        CloseHandle(file);
-        SetLastError(ERROR_ACCESS_DENIED);
-        return Fail();
-    }
-    bytes.clear();
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
-            ok = Fail();
-            break;
-        }
-        if (got == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-    CloseHandle(file);
-    return ok;
+    FileState state;
+    return ReadFileWithState(path, forUpdate, bytes, state);
 }
 
 // The new file's attributes are the system's defaults; `permissionsOf`
@@ -297,6 +272,9 @@ bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size
 
 bool ReadFileWithState(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes, FileState& state,
                        std::size_t limit) {
+    // Asking to write as well refuses a read-only file (code 5) and, with no
+    // sharing, a file another program holds open (code 32); the attribute is
+    // checked as well, whatever the open allowed.
     DWORD access = GENERIC_READ | (forUpdate ? GENERIC_WRITE : 0);
     HANDLE file = OpenDiskFile(path, access);
     if (file == INVALID_HANDLE_VALUE) return Fail();
