@@ -10,6 +10,10 @@
 //     INSTANTIATE_TEST_SUITE_P(Entry, Refusals,
 //                              testing::Values(Refusal{"different kinds", {"a.key", "b.ses"}, kSameType}),
 //                              CaseName());
+//
+// The cases of a range of numbers (the steps of a change, sizes) are named
+// by NumberedName: testing::Range(1, 22), NumberedName{"Step"} names them
+// Step1 to Step21.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,18 +21,33 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 struct NamedCase {
     const char* why;
     friend std::ostream& operator<<(std::ostream& out, const NamedCase& c) { return out << c.why; }
 };
 
-// `why` with every character but letters and digits made '_'.
+// `text` with every character but letters and digits made '_'.
+inline std::string CaseIdentifier(std::string_view text) {
+    std::string name;
+    for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+// The name of a case: its `why` as an identifier.
 struct CaseName {
     template <class Case>
     std::string operator()(const testing::TestParamInfo<Case>& info) const {
-        std::string name;
-        for (const char* c = info.param.why; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
+        return CaseIdentifier(info.param.why);
+    }
+};
+
+// The name of a case that is a number: `prefix` and the number.
+struct NumberedName {
+    const char* prefix;
+    template <class Number>
+    std::string operator()(const testing::TestParamInfo<Number>& info) const {
+        return prefix + std::to_string(info.param);
     }
 };

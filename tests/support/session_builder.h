@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct SessionField {
     int offset;
     SessionFieldType type;
     int room;  // a text's bytes, a find flag's mask
+    // How gtest shows a setting that is a test's case: by its label.
+    friend void PrintTo(const SessionField& field, std::ostream* out) { *out << field.label; }
 };
 
 // Every setting the listing shows, in file order.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "named_cases.h"
 #include "output/html_writer.h"
 
 namespace {
@@ -20,24 +21,25 @@ std::string Escaped(const std::string& bytes) {
     return out;
 }
 
-TEST(HtmlWriter, EscapesEveryByteThatMeansSomething) {
-    struct Case {
-        std::string bytes;
-        std::string page;
-    };
-    const Case cases[] = {
-        {"plain text 0-9 ~", "plain text 0-9 ~"},
-        {"<b>&amp;\"'", "&lt;b&gt;&amp;amp;&quot;&#39;"},
-        {std::string("\x00\x01\x1b\x1f", 4), "\u2400\u2401\u241b\u241f"},  // control pictures
-        {"\x7f", "\u2421"},
-        {"\x80\x9f", "\\x80\\x9F"},                                         // C1 controls, made visible
-        {"\xa0\xe9\xff", "\u00a0\u00e9\u00ff"},                             // ISO-8859-1 as UTF-8
-        {"a\nb\tc", "a\u240ab\u2409c"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.page);
-        EXPECT_EQ(Escaped(c.bytes), c.page);
-    }
-}
+struct Escape : NamedCase {
+    std::string bytes;
+    std::string page;
+};
+
+class HtmlEscapes : public testing::TestWithParam<Escape> {};
+
+TEST_P(HtmlEscapes, EveryByteThatMeansSomething) { EXPECT_EQ(Escaped(GetParam().bytes), GetParam().page); }
+
+INSTANTIATE_TEST_SUITE_P(
+    HtmlWriter, HtmlEscapes,
+    testing::Values(
+        Escape{"plain text", "plain text 0-9 ~", "plain text 0-9 ~"},
+        Escape{"markup and quotes", "<b>&amp;\"'", "&lt;b&gt;&amp;amp;&quot;&#39;"},
+        Escape{"control pictures", std::string("\x00\x01\x1b\x1f", 4), "\u2400\u2401\u241b\u241f"},
+        Escape{"delete", "\x7f", "\u2421"},
+        Escape{"C1 controls made visible", "\x80\x9f", "\\x80\\x9F"},
+        Escape{"ISO-8859-1 as UTF-8", "\xa0\xe9\xff", "\u00a0\u00e9\u00ff"},
+        Escape{"line end and tab", "a\nb\tc", "a\u240ab\u2409c"}),
+    CaseName());
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "named_cases.h"
 #include "session/session_report.h"
 #include "session_builder.h"
 
@@ -58,34 +59,40 @@ std::optional<std::string> Mark(const SessionField& field, ImageBuilder& image) 
     return std::nullopt;
 }
 
-TEST(SessionLayout, EverySettingReadsItsOwnBytes) {
-    ASSERT_EQ(SessionFields().size(), 165u);
-    const Bytes empty = SessionBuilder().Build();
-    for (const SessionField& field : SessionFields()) {
-        SCOPED_TRACE(field.label);
-        SessionBuilder marked;
-        std::optional<std::string> shown = Mark(field, marked.Image());
+TEST(SessionLayout, HoldsEverySetting) { ASSERT_EQ(SessionFields().size(), 165u); }
 
-        std::istringstream out(Compare(empty, marked.Build()));
-        std::vector<std::string> settingLines;
-        int headers = 0;
-        for (std::string line; std::getline(out, line);) {
-            if (line.empty() || line.starts_with("Comparing SES files")) continue;
-            if (line.ends_with("----")) {
-                ++headers;
-            } else {
-                settingLines.push_back(line);
-            }
-        }
-        EXPECT_EQ(headers, 1);
-        ASSERT_EQ(settingLines.size(), 1u);
-        std::string label = std::string(field.label) + ":";
-        label.resize(30, ' ');
-        EXPECT_TRUE(settingLines[0].starts_with(label + " ")) << settingLines[0];
-        if (shown) {
-            EXPECT_TRUE(settingLines[0].ends_with(" : " + *shown)) << settingLines[0];
+class EverySetting : public testing::TestWithParam<SessionField> {};
+
+TEST_P(EverySetting, ReadsItsOwnBytes) {
+    const SessionField& field = GetParam();
+    const Bytes empty = SessionBuilder().Build();
+    SessionBuilder marked;
+    std::optional<std::string> shown = Mark(field, marked.Image());
+
+    std::istringstream out(Compare(empty, marked.Build()));
+    std::vector<std::string> settingLines;
+    int headers = 0;
+    for (std::string line; std::getline(out, line);) {
+        if (line.empty() || line.starts_with("Comparing SES files")) continue;
+        if (line.ends_with("----")) {
+            ++headers;
+        } else {
+            settingLines.push_back(line);
         }
     }
+    EXPECT_EQ(headers, 1);
+    ASSERT_EQ(settingLines.size(), 1u);
+    std::string label = std::string(field.label) + ":";
+    label.resize(30, ' ');
+    EXPECT_TRUE(settingLines[0].starts_with(label + " ")) << settingLines[0];
+    if (shown) {
+        EXPECT_TRUE(settingLines[0].ends_with(" : " + *shown)) << settingLines[0];
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(SessionLayout, EverySetting, testing::ValuesIn(SessionFields()),
+                         [](const testing::TestParamInfo<SessionField>& info) {
+                             return CaseIdentifier(info.param.label);
+                         });
 
 }  // namespace

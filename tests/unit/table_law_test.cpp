@@ -101,7 +101,6 @@ TEST_P(TableDiffLaw, RowsAreExactlyTheComparisonsRows) {
     std::mt19937 random(12);
     int differing = 0;
     for (int pair = 0; pair < 150; ++pair) {
-        SCOPED_TRACE("pair " + std::to_string(pair));
         std::mt19937 base(static_cast<std::uint32_t>(random()));
         WriteFile(first, family.make(base, random, false));
         WriteFile(second, family.make(base, random, true));
@@ -110,8 +109,8 @@ TEST_P(TableDiffLaw, RowsAreExactlyTheComparisonsRows) {
         std::vector<nlohmann::json> comparedRows, tableRows;
         for (const nlohmann::json& row : compared[family.comparedRows]) comparedRows.push_back(Named(row));
         for (const nlohmann::json& row : table["rows"]) tableRows.push_back(Named(row));
-        ASSERT_EQ(tableRows, comparedRows);
-        EXPECT_EQ(table["identical"], compared["identical"]);
+        ASSERT_EQ(tableRows, comparedRows) << "pair " << pair;
+        EXPECT_EQ(table["identical"], compared["identical"]) << "pair " << pair;
         differing += comparedRows.empty() ? 0 : 1;
     }
     // Both kinds of pairs are there: alike and differing.

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "named_cases.h"
 #include "output/visible_text.h"
 
 namespace {
@@ -17,29 +18,33 @@ std::string Visible(const std::string& bytes) {
     return shown;
 }
 
-TEST(VisibleText, ShowsControlBytesAndBackslashes) {
-    struct Case {
-        std::string bytes;
-        std::string shown;
-    };
-    const Case cases[] = {
-        {"plain text 0-9 ~ \xA0\xE9\xFF", "plain text 0-9 ~ \xA0\xE9\xFF"},  // printable bytes stay
-        {"a\nb\rc\td", "a\\nb\\rc\\td"},
-        {std::string("\x00\x01\x1B\x1F", 4), "\\x00\\x01\\x1B\\x1F"},
-        {"\x7F\x80\x9F", "\\x7F\\x80\\x9F"},
-        {"\\x1B", "\\\\x1B"},  // the four characters of the form itself
-        {"C:\\Tarnu\\office.ses", "C:\\Tarnu\\office.ses"},  // a path reads as itself
-        {"C:\\new\\\\x", "C:\\\\new\\\\\\\\x"},
-        {"dir\\", "dir\\"},                    // a backslash at the end
-        {"a\\\n", "a\\\\\\n"},               // a backslash before a line end
-        {"", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.shown);
-        EXPECT_EQ(Visible(c.bytes), c.shown);
-        EXPECT_EQ(IsVisibleText(c.bytes.data(), c.bytes.size()), c.bytes == c.shown);
-    }
+struct Shown : NamedCase {
+    std::string bytes;
+    std::string shown;
+};
+
+class VisibleForm : public testing::TestWithParam<Shown> {};
+
+TEST_P(VisibleForm, ShowsControlBytesAndBackslashes) {
+    const Shown& c = GetParam();
+    EXPECT_EQ(Visible(c.bytes), c.shown);
+    EXPECT_EQ(IsVisibleText(c.bytes.data(), c.bytes.size()), c.bytes == c.shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    VisibleText, VisibleForm,
+    testing::Values(
+        Shown{"printable bytes stay", "plain text 0-9 ~ \xA0\xE9\xFF", "plain text 0-9 ~ \xA0\xE9\xFF"},
+        Shown{"line ends and a tab", "a\nb\rc\td", "a\\nb\\rc\\td"},
+        Shown{"C0 controls", std::string("\x00\x01\x1B\x1F", 4), "\\x00\\x01\\x1B\\x1F"},
+        Shown{"delete and C1 controls", "\x7F\x80\x9F", "\\x7F\\x80\\x9F"},
+        Shown{"the four characters of the form itself", "\\x1B", "\\\\x1B"},
+        Shown{"a path reads as itself", "C:\\Tarnu\\office.ses", "C:\\Tarnu\\office.ses"},
+        Shown{"backslashes before an escape letter", "C:\\new\\\\x", "C:\\\\new\\\\\\\\x"},
+        Shown{"a backslash at the end", "dir\\", "dir\\"},
+        Shown{"a backslash before a line end", "a\\\n", "a\\\\\\n"},
+        Shown{"nothing", "", ""}),
+    CaseName());
 
 // Reads the visible form back as the documentation says: \\, \n, \r, \t
 // and \xHH are escapes; a backslash before anything else is itself.
@@ -78,32 +83,34 @@ TEST(VisibleText, NamesKeepBackslashesAndUtf8) {
     EXPECT_EQ(VisibleName("a\nb\x1B\x7F.ses"), "a\\x0Ab\\x1B\\x7F.ses");
 }
 
-TEST(Utf8, SequenceLengthsAcceptOnlyWellFormedUtf8) {
-    struct Case {
-        std::string bytes;
-        std::size_t length;
-    };
-    const Case cases[] = {
-        {"a", 1},
-        {"\xC3\xA9", 2},                   // U+00E9
-        {"\xE6\x97\xA5", 3},               // U+65E5
-        {"\xF0\x9F\x98\x80", 4},           // U+1F600
-        {"\xF4\x8F\xBF\xBF", 4},           // U+10FFFF, the last
-        {"\xF4\x90\x80\x80", 0},           // past U+10FFFF
-        {"\xC0\xAF", 0},                   // an overlong "/"
-        {"\xE0\x80\xAF", 0},               // overlong again
-        {"\xED\xA0\x80", 0},               // a surrogate
-        {"\xFF", 0},
-        {"\x80", 0},                       // a continuation alone
-        {"\xC3", 0},                       // cut short
-        {"\xE6\x97", 0},
-        {"\xC3(", 0},                      // not followed by a continuation
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.bytes));
-        EXPECT_EQ(Utf8SequenceLength(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()),
-                  c.length);
-    }
+struct Sequence : NamedCase {
+    std::string bytes;
+    std::size_t length;
+};
+
+class Utf8Sequences : public testing::TestWithParam<Sequence> {};
+
+TEST_P(Utf8Sequences, AcceptOnlyWellFormedUtf8) {
+    const Sequence& c = GetParam();
+    EXPECT_EQ(Utf8SequenceLength(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()), c.length);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Utf8, Utf8Sequences,
+    testing::Values(Sequence{"ASCII", "a", 1},
+                    Sequence{"U+00E9", "\xC3\xA9", 2},
+                    Sequence{"U+65E5", "\xE6\x97\xA5", 3},
+                    Sequence{"U+1F600", "\xF0\x9F\x98\x80", 4},
+                    Sequence{"U+10FFFF, the last", "\xF4\x8F\xBF\xBF", 4},
+                    Sequence{"past U+10FFFF", "\xF4\x90\x80\x80", 0},
+                    Sequence{"an overlong slash", "\xC0\xAF", 0},
+                    Sequence{"an overlong slash in three bytes", "\xE0\x80\xAF", 0},
+                    Sequence{"a surrogate", "\xED\xA0\x80", 0},
+                    Sequence{"the byte FF", "\xFF", 0},
+                    Sequence{"a continuation alone", "\x80", 0},
+                    Sequence{"cut short after its first byte", "\xC3", 0},
+                    Sequence{"cut short after two of three", "\xE6\x97", 0},
+                    Sequence{"not followed by a continuation", "\xC3(", 0}),
+    CaseName());
 
 }  // namespace
