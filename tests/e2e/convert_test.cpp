@@ -276,12 +276,26 @@ TEST(Convert, MissingFileIsAnOpenError) {
 
 // A session file: the address, the screen, the code page and title; what
 // has no counterpart is listed setting by setting.
-TEST(Convert, SessionAddressAndScreen) {
-    struct Case {
-        const char* why;
-        SessionBuilder profile;
-        std::vector<std::string> lines;  // each must stand in the output, whole
-    };
+struct SessionCase : NamedCase {
+    SessionBuilder profile;
+    std::vector<std::string> lines;  // each must stand in the output, whole
+};
+
+class ConvertSessions : public testing::TestWithParam<SessionCase> {};
+
+TEST_P(ConvertSessions, AddressAndScreen) {
+    Sandbox sandbox;
+    sandbox.Write("s.ses", GetParam().profile.Build());
+    const ToolRun run = sandbox.Run({"--to", "wc3270", "s.ses"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    for (const std::string& line : GetParam().lines) {
+        EXPECT_NE(run.out.find("\n" + line), std::string::npos) << line << run.out;
+    }
+    EXPECT_TRUE(run.out.ends_with(" settings carried, 153 not carried (each named above).\n")) << run.out;
+}
+
+std::vector<SessionCase> SessionCases() {
     SessionBuilder plain;
     plain.Text("Last Used Host Name", "mvs9.example.org").Set("Last Used Port", 23).Set("Last Used TN3270E", 1);
     SessionBuilder secure = plain;
@@ -296,7 +310,7 @@ TEST(Convert, SessionAddressAndScreen) {
     pages.Text("Screen Code Page", "1141").Text("Window Title", "A \\ B");
     SessionBuilder oddPage = plain;
     oddPage.Text("Screen Code Page", "9999");
-    const Case cases[] = {
+    return {
         {"plain TN3270E", plain, {"wc3270.hostname: mvs9.example.org:23\n", "wc3270.model: 2\n"}},
         {"TLS, an LU, no TN3270E", secure,
          {"wc3270.hostname: L:N:LU01@mvs9.example.org:23\n",
@@ -311,17 +325,9 @@ TEST(Convert, SessionAddressAndScreen) {
         {"an unknown code page", oddPage,
          {"! Screen Code Page 9999 is none the emulators know: wc3270.codePage is left out.\n"}},
     };
-    Sandbox sandbox;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        sandbox.Write("s.ses", c.profile.Build());
-        const ToolRun run = sandbox.Run({"--to", "wc3270", "s.ses"});
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.err, "");
-        for (const std::string& line : c.lines) EXPECT_NE(run.out.find("\n" + line), std::string::npos) << line << run.out;
-        EXPECT_TRUE(run.out.ends_with(" settings carried, 153 not carried (each named above).\n")) << run.out;
-    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Convert, ConvertSessions, testing::ValuesIn(SessionCases()), CaseName());
 
 TEST(Convert, SessionTellsAMissingKeyTable) {
     Sandbox sandbox;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "named_cases.h"
 #include "session_builder.h"
 #include "tool_runner.h"
 
@@ -38,20 +39,26 @@ void WriteProfiles(Sandbox& sandbox) {
     if (!TestingWindowsBuild()) sandbox.Write("my profiles/.hidden.ses", profile);
 }
 
-TEST(FileArguments, FolderStandsForItsParameterFilesInNameOrder) {
+struct FolderCase : NamedCase {
+    std::vector<std::string> arguments;
+    std::string out;
+    int status;
+};
+
+class FolderArguments : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(FolderArguments, StandForTheirParameterFilesInNameOrder) {
     Sandbox sandbox;
     WriteProfiles(sandbox);
+    ExpectRun(sandbox.Run(GetParam().arguments), GetParam().out, GetParam().status);
+}
+
+std::vector<FolderCase> FolderCases() {
     const std::string folder = "my profiles";
     const std::string direct = Ok({folder + Sep() + "A.ses", folder + Sep() + "b.SES", folder + Sep() + "c.ses"});
     const std::string tree = direct + Ok({folder + Sep() + "branch" + Sep() + "Y.ses",
                                           folder + Sep() + "branch" + Sep() + "z.ses"});
-    struct Case {
-        const char* why;
-        std::vector<std::string> arguments;
-        std::string out;
-        int status;
-    };
-    const Case cases[] = {
+    return {
         {"a folder", {"--check", folder}, direct, 0},
         {"a folder with its separator", {"--check", folder + "/"},
          Ok({folder + "/A.ses", folder + "/b.SES", folder + "/c.ses"}), 0},
@@ -65,11 +72,9 @@ TEST(FileArguments, FolderStandsForItsParameterFilesInNameOrder) {
          "{\n  \"schema\": 1,\n  \"error\": \"rareduzuver: empty holds no .ses, .key, .bar or .pad file\\n\",\n"
          "  \"status\": 8\n}\n", 8},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        ExpectRun(sandbox.Run(c.arguments), c.out, c.status);
-    }
 }
+
+INSTANTIATE_TEST_SUITE_P(FileArguments, FolderArguments, testing::ValuesIn(FolderCases()), CaseName());
 
 // A plain command line names files only: a folder there is opened as a
 // file, as it always was.

@@ -13,10 +13,12 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <tuple>
 #include <vector>
 
 #include "edited_files.h"
 #include "key_table_builder.h"
+#include "named_cases.h"
 #include "panel_builder.h"
 #include "read_csv.h"
 #include "session_builder.h"
@@ -37,20 +39,20 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 // ---- Files that are not regular files ----
 
-struct ModeCase {
-    const char* why;
+struct ModeCase : NamedCase {
     std::vector<std::string> arguments;  // NAME stands for the file under test
     std::string out;                     // OPEN stands for its open refusal
 };
 
-// Every mode meets the FIFO or device at once: no hang, no endless read.
-TEST(NonRegularFiles, AreRefusedAtOnceInEveryMode) {
-    if (TestingWindowsBuild()) GTEST_SKIP() << "FIFOs and /dev/zero are POSIX files";
-    // FILE stands for the file's whole name.
-    const std::string open = "Error opening file FILE\nrc=" + std::to_string(ENOTSUP) + " msg=" +
-                             std::strerror(ENOTSUP) + "\n";
-    const std::string openJson = Replace(open, "\n", "\\n");
-    const std::vector<ModeCase> modes = {
+// The open refusal of a file that is not a regular file; FILE stands for
+// the file's whole name.
+std::string NotAFile() {
+    return "Error opening file FILE\nrc=" + std::to_string(ENOTSUP) + " msg=" + std::strerror(ENOTSUP) + "\n";
+}
+
+std::vector<ModeCase> EveryMode() {
+    const std::string openJson = Replace(NotAFile(), "\n", "\\n");
+    return {
         {"the listing", {"NAME.ses"}, "OPEN"},
         {"the comparison, first file", {"NAME.ses", "a.ses"}, "OPEN"},
         {"the comparison, second file", {"a.ses", "NAME.ses"}, "Error opening file2 FILE\n"},
@@ -62,6 +64,17 @@ TEST(NonRegularFiles, AreRefusedAtOnceInEveryMode) {
         {"--check", {"--check", "NAME.ses"}, "OPEN"},
         {"--html", {"--html", "NAME.key"}, "OPEN"},
     };
+}
+
+// A FIFO or a device (a link to /dev/zero), and a mode.
+using FileInMode = std::tuple<std::string, ModeCase>;
+
+class NonRegularFileInEveryMode : public testing::TestWithParam<FileInMode> {};
+
+// Every mode meets the FIFO or device at once: no hang, no endless read.
+TEST_P(NonRegularFileInEveryMode, IsRefusedAtOnce) {
+    if (TestingWindowsBuild()) GTEST_SKIP() << "FIFOs and /dev/zero are POSIX files";
+    const auto& [name, mode] = GetParam();
     Sandbox sandbox;
     sandbox.Write("a.ses", FullSessionProfile().Build());
     const fs::path folder = sandbox.Folder();
@@ -69,22 +82,23 @@ TEST(NonRegularFiles, AreRefusedAtOnceInEveryMode) {
         ASSERT_EQ(mkfifo((folder / (std::string("fifo") + extension)).c_str(), 0644), 0);
         fs::create_symlink("/dev/zero", folder / (std::string("zero") + extension));
     }
-    for (const char* name : {"fifo", "zero"}) {
-        for (const ModeCase& mode : modes) {
-            SCOPED_TRACE(std::string(mode.why) + ", " + name);
-            std::vector<std::string> arguments;
-            std::string file;
-            for (const std::string& word : mode.arguments) {
-                arguments.push_back(Replace(word, "NAME", name));
-                if (word.find("NAME") != std::string::npos) file = arguments.back();
-            }
-            ExpectRun(sandbox.Run(arguments), Replace(Replace(mode.out, "OPEN", open), "FILE", file), 8);
-        }
+    std::vector<std::string> arguments;
+    std::string file;
+    for (const std::string& word : mode.arguments) {
+        arguments.push_back(Replace(word, "NAME", name));
+        if (word.find("NAME") != std::string::npos) file = arguments.back();
     }
+    ExpectRun(sandbox.Run(arguments), Replace(Replace(mode.out, "OPEN", NotAFile()), "FILE", file), 8);
     // Nothing was written beside them.
     EXPECT_FALSE(fs::exists(folder / "fifo.ses.bak"));
     EXPECT_FALSE(fs::exists(folder / "zero.ses.bak"));
 }
+
+INSTANTIATE_TEST_SUITE_P(NonRegularFiles, NonRegularFileInEveryMode,
+                         testing::Combine(testing::Values("fifo", "zero"), testing::ValuesIn(EveryMode())),
+                         [](const testing::TestParamInfo<FileInMode>& info) {
+                             return CaseIdentifier(std::get<0>(info.param) + " " + std::get<1>(info.param).why);
+                         });
 
 // An installed key.lst that is a FIFO counts as missing: the built-in
 // list serves, as when there is none.
@@ -105,63 +119,67 @@ TEST(NonRegularFiles, AFunctionListThatIsAFifoCountsAsMissing) {
 
 // ---- Option words are never values ----
 
-TEST(OptionWords, AreNeverTakenAsAPathOrAValue) {
+class OptionWord : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(OptionWord, IsNeverTakenAsAPathOrAValue) {
     const Bytes profile = FullSessionProfile().Build();
-    const std::vector<ModeCase> cases = {
-        {"--dry-run as a value", {"--set", "Session Name", "--dry-run", "a.ses"},
-         "rareduzuver: --set PATH VALUE: --dry-run is an option, not a value (see rareduzuver --help)\n"},
-        {"-- as a value", {"--set", "Session Name", "--", "a.ses"},
-         "rareduzuver: --set PATH VALUE: -- is an option, not a value (see rareduzuver --help)\n"},
-        {"an option as the path", {"--set", "--no-backup", "x", "a.ses"},
-         "rareduzuver: --set PATH VALUE: --no-backup is an option, not a value (see rareduzuver --help)\n"},
-        {"help as a value", {"--set", "Session Name", "-h", "a.ses"},
-         "rareduzuver: --set PATH VALUE: -h is an option, not a value (see rareduzuver --help)\n"},
-        {"--get's path", {"--get", "--csv", "a.ses"},
-         "rareduzuver: --get PATH: --csv is an option, not a value (see rareduzuver --help)\n"},
-        {"in JSON", {"--json", "--get", "--table", "a.ses"},
-         "{\n  \"schema\": 1,\n  \"error\": \"rareduzuver: --get PATH: --table is an option, not a value (see "
-         "rareduzuver --help)\\n\",\n  \"status\": 8\n}\n"},
-    };
-    for (const ModeCase& refusal : cases) {
-        SCOPED_TRACE(refusal.why);
-        Sandbox sandbox;
-        sandbox.Write("a.ses", profile);
-        ExpectRun(sandbox.Run(refusal.arguments), refusal.out, 8);
-        EXPECT_EQ(ReadBack(sandbox, "a.ses"), profile);
-        EXPECT_FALSE(fs::exists(fs::path(sandbox.Folder()) / "a.ses.bak"));
-    }
+    Sandbox sandbox;
+    sandbox.Write("a.ses", profile);
+    ExpectRun(sandbox.Run(GetParam().arguments), GetParam().out, 8);
+    EXPECT_EQ(ReadBack(sandbox, "a.ses"), profile);
+    EXPECT_FALSE(fs::exists(fs::path(sandbox.Folder()) / "a.ses.bak"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    OptionWords, OptionWord,
+    testing::Values(
+        ModeCase{"--dry-run as a value", {"--set", "Session Name", "--dry-run", "a.ses"},
+                 "rareduzuver: --set PATH VALUE: --dry-run is an option, not a value (see rareduzuver --help)\n"},
+        ModeCase{"-- as a value", {"--set", "Session Name", "--", "a.ses"},
+                 "rareduzuver: --set PATH VALUE: -- is an option, not a value (see rareduzuver --help)\n"},
+        ModeCase{"an option as the path", {"--set", "--no-backup", "x", "a.ses"},
+                 "rareduzuver: --set PATH VALUE: --no-backup is an option, not a value (see rareduzuver --help)\n"},
+        ModeCase{"help as a value", {"--set", "Session Name", "-h", "a.ses"},
+                 "rareduzuver: --set PATH VALUE: -h is an option, not a value (see rareduzuver --help)\n"},
+        ModeCase{"--get's path", {"--get", "--csv", "a.ses"},
+                 "rareduzuver: --get PATH: --csv is an option, not a value (see rareduzuver --help)\n"},
+        ModeCase{"in JSON", {"--json", "--get", "--table", "a.ses"},
+                 "{\n  \"schema\": 1,\n  \"error\": \"rareduzuver: --get PATH: --table is an option, not a value (see "
+                 "rareduzuver --help)\\n\",\n  \"status\": 8\n}\n"}),
+    CaseName());
 
 // ---- Control bytes in values ----
 
-TEST(ControlBytes, InAValueAreRefusedAndNothingIsWritten) {
+struct ControlCase : NamedCase {
+    std::string value;
+    const char* shown;
+};
+
+class ControlByte : public testing::TestWithParam<ControlCase> {};
+
+TEST_P(ControlByte, InAValueIsRefusedAndNothingIsWritten) {
     const Bytes profile = FullSessionProfile().Build();
-    struct Case {
-        const char* why;
-        std::string value;
-        const char* shown;
-    };
-    const std::vector<Case> cases = {
-        {"an escape that would drive the terminal", "a\x1B[2Jb", "\\x1B"},
-        {"a line end that would fake a line", "a\nfake.ses: b", "\\x0A"},
-        {"a carriage return", "a\rb", "\\x0D"},
-        {"a tab", "a\tb", "\\x09"},
-        {"a delete", "a\x7F", "\\x7F"},
-        {"a control of the upper half (U+0085)", "a\xC2\x85", "\\x85"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        Sandbox sandbox;
-        // Wine reads the arguments' bytes in the locale's encoding.
-        sandbox.SetEnvironment("LC_ALL", "C.UTF-8");
-        sandbox.Write("a.ses", profile);
-        ExpectRun(sandbox.Run({"--set", "Session Name", c.value, "a.ses"}),
-                  std::string("rareduzuver: a.ses: Session Name: the value holds the control character ") + c.shown +
-                      "; values are printable text\n" + kNothingChanged,
-                  8);
-        EXPECT_EQ(ReadBack(sandbox, "a.ses"), profile);
-    }
+    const ControlCase& c = GetParam();
+    Sandbox sandbox;
+    // Wine reads the arguments' bytes in the locale's encoding.
+    sandbox.SetEnvironment("LC_ALL", "C.UTF-8");
+    sandbox.Write("a.ses", profile);
+    ExpectRun(sandbox.Run({"--set", "Session Name", c.value, "a.ses"}),
+              std::string("rareduzuver: a.ses: Session Name: the value holds the control character ") + c.shown +
+                  "; values are printable text\n" + kNothingChanged,
+              8);
+    EXPECT_EQ(ReadBack(sandbox, "a.ses"), profile);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ControlBytes, ControlByte,
+    testing::Values(ControlCase{"an escape that would drive the terminal", "a\x1B[2Jb", "\\x1B"},
+                    ControlCase{"a line end that would fake a line", "a\nfake.ses: b", "\\x0A"},
+                    ControlCase{"a carriage return", "a\rb", "\\x0D"},
+                    ControlCase{"a tab", "a\tb", "\\x09"},
+                    ControlCase{"a delete", "a\x7F", "\\x7F"},
+                    ControlCase{"a control of the upper half (U+0085)", "a\xC2\x85", "\\x85"}),
+    CaseName());
 
 // ---- Values and names as the outputs show them ----
 
@@ -211,27 +229,35 @@ TEST(VisibleEscapes, AreNotUsedByThePlainListing) {
 }
 
 // A spreadsheet runs a cell that starts with = + - @; numbers stay numbers.
-TEST(CsvCells, ThatWouldRunAsFormulasAreNeutralised) {
+struct CsvCase : NamedCase {
+    const char* path;
+    const char* cell;  // nullptr: as --get shows the value
+};
+
+class CsvCell : public testing::TestWithParam<CsvCase> {};
+
+TEST_P(CsvCell, ThatWouldRunAsAFormulaIsNeutralised) {
+    const CsvCase& c = GetParam();
     Sandbox sandbox;
     sandbox.Write("a.ses", HostileProfile());
-    struct Case {
-        const char* path;
-        const char* cell;
-    };
-    const std::vector<Case> cases = {
-        {"Window Title", "'=HYPERLINK(\"x\")"},
-        {"Status Line", "+1"},            // a number
-        {"Last Used Host Name", "-8,16"},  // a pair of numbers
-        {"Keypad Location X", nullptr},    // a negative number as the listing shows it
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        ToolRun get = sandbox.Run({"--get", c.path, "a.ses"});
-        ToolRun csv = sandbox.Run({"--get", c.path, "--csv", "a.ses"});
-        ASSERT_EQ(csv.status, 0);
-        std::string shown = get.out.substr(std::strlen("a.ses: "), get.out.size() - std::strlen("a.ses: ") - 1);
-        EXPECT_EQ(ReadCsv(sandbox, csv)[1][1], c.cell ? std::string(c.cell) : shown);
-    }
+    ToolRun get = sandbox.Run({"--get", c.path, "a.ses"});
+    ToolRun csv = sandbox.Run({"--get", c.path, "--csv", "a.ses"});
+    ASSERT_EQ(csv.status, 0);
+    std::string shown = get.out.substr(std::strlen("a.ses: "), get.out.size() - std::strlen("a.ses: ") - 1);
+    EXPECT_EQ(ReadCsv(sandbox, csv)[1][1], c.cell ? std::string(c.cell) : shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CsvCells, CsvCell,
+    testing::Values(CsvCase{"a formula", "Window Title", "'=HYPERLINK(\"x\")"},
+                    CsvCase{"a number", "Status Line", "+1"},
+                    CsvCase{"a pair of numbers", "Last Used Host Name", "-8,16"},
+                    CsvCase{"a negative number as the listing shows it", "Keypad Location X", nullptr}),
+    CaseName());
+
+TEST(CsvCells, OfATableThatWouldRunAsFormulasAreNeutralised) {
+    Sandbox sandbox;
+    sandbox.Write("a.ses", HostileProfile());
     sandbox.Write("b.ses", FullSessionProfile().Build());
     ToolRun table = sandbox.Run({"--table", "--csv", "a.ses", "b.ses"});
     ASSERT_EQ(table.status, 0);
@@ -285,18 +311,29 @@ TEST(FileNames, ReachJsonAndCsvAsUtf8) {
 
 // ---- --set writes the field's bytes and nothing more ----
 
-TEST(FieldBytes, TheLastTextWritesItsTextAndNulAlone) {
+struct LastTextCase : NamedCase {
+    Bytes before;
+    std::string value;
+    Bytes after;
+};
+
+class LastText : public testing::TestWithParam<LastTextCase> {};
+
+TEST_P(LastText, WritesItsTextAndNulAlone) {
+    const LastTextCase& c = GetParam();
+    Sandbox sandbox;
+    sandbox.Write("a.ses", c.before);
+    ToolRun run = sandbox.Run({"--set", "Last Used Printer Name", c.value, "--no-backup", "a.ses"});
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(ReadBack(sandbox, "a.ses"), c.after);
+}
+
+std::vector<LastTextCase> LastTextCases() {
     const int offset = SessionFieldNamed("Last Used Printer Name").offset;
     const Bytes full = FullSessionProfile().Build();
     const Bytes longer = ImageBuilder().Raw(0, full).Fill(full.size(), 300, 0x5A).Build();
     const Bytes versionOnly = SessionBuilder().Build();
-    struct Case {
-        const char* why;
-        Bytes before;
-        std::string value;
-        Bytes after;
-    };
-    const std::vector<Case> cases = {
+    return {
         {"the bytes after the NUL stay", full, "LPT9", ImageBuilder().Raw(0, full).Text(offset, "LPT9").Build()},
         {"a longer file keeps its length and its tail", longer, "LPT9",
          ImageBuilder().Raw(0, longer).Text(offset, "LPT9").Build()},
@@ -305,52 +342,55 @@ TEST(FieldBytes, TheLastTextWritesItsTextAndNulAlone) {
         {"a short file grows to the text's NUL", versionOnly, "ab",
          ImageBuilder().Raw(0, versionOnly).Text(offset, "ab").Resize(offset + 3).Build()},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        Sandbox sandbox;
-        sandbox.Write("a.ses", c.before);
-        ToolRun run = sandbox.Run({"--set", "Last Used Printer Name", c.value, "--no-backup", "a.ses"});
-        ASSERT_EQ(run.status, 0) << run.out;
-        EXPECT_EQ(ReadBack(sandbox, "a.ses"), c.after);
-    }
 }
+
+INSTANTIATE_TEST_SUITE_P(FieldBytes, LastText, testing::ValuesIn(LastTextCases()), CaseName());
 
 // A short file (the version text alone) grows with zeros only as far as
 // the field's own bytes: a swatch's three, never its fourth.
-TEST(FieldBytes, AShortFileGrowsOnlyToTheFieldsOwnBytes) {
-    const std::array<std::uint8_t, 16> values = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    const std::size_t swatch = static_cast<std::size_t>(SessionFieldNamed("Color swatch 9").offset);
-    struct Case {
-        std::string label, value;
-        std::function<void(SessionBuilder&)> after;
-    };
-    const std::vector<Case> cases = {
-        {"Show Tool Bar", "Yes", [](auto& p) { p.Set("Show Tool Bar", 1); }},
-        {"Keypad Location X", "-8", [](auto& p) { p.Set("Keypad Location X", -8); }},
-        {"Find Dialog Position", "-1,5", [](auto& p) { p.Pair("Find Dialog Position", -1, 5); }},
-        {"Blue", "0,255", [](auto& p) { p.Pair("Blue", 0, 255); }},
-        {"Color swatch 9", "1,2,3", [&](auto& p) { p.Image().U8(swatch, 3).U8(swatch + 1, 2).U8(swatch + 2, 1); }},
-        {"Mod 3", "'m' orient=1 twoup=2 1,2,3,4 5,6,7,8 9,10,11,12 13,14,15,16",
-         [&](auto& p) { p.PrintSetup("Mod 3", "m", 1, 2, values); }},
-        // A bounded text: its NUL and the rest of its room.
-        {"Session Name", "x",
-         [](auto& p) {
-             const SessionField& field = SessionFieldNamed("Session Name");
-             p.Image().Resize(static_cast<std::size_t>(field.offset + field.room));
-             p.Text("Session Name", "x");
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        Sandbox sandbox;
-        sandbox.Write("short.ses", SessionBuilder().Build());
-        ToolRun run = sandbox.Run({"--set", c.label, c.value, "--no-backup", "short.ses"});
-        ASSERT_EQ(run.status, 0) << run.out;
-        SessionBuilder expected;
-        c.after(expected);
-        EXPECT_EQ(ReadBack(sandbox, "short.ses"), expected.Build());
-    }
+struct ShortFileCase : NamedCase {
+    std::string label, value;
+    std::function<void(SessionBuilder&)> after;
+};
+
+class ShortFile : public testing::TestWithParam<ShortFileCase> {};
+
+TEST_P(ShortFile, GrowsOnlyToTheFieldsOwnBytes) {
+    const ShortFileCase& c = GetParam();
+    Sandbox sandbox;
+    sandbox.Write("short.ses", SessionBuilder().Build());
+    ToolRun run = sandbox.Run({"--set", c.label, c.value, "--no-backup", "short.ses"});
+    ASSERT_EQ(run.status, 0) << run.out;
+    SessionBuilder expected;
+    c.after(expected);
+    EXPECT_EQ(ReadBack(sandbox, "short.ses"), expected.Build());
 }
+
+constexpr std::array<std::uint8_t, 16> kPrintValues = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+
+INSTANTIATE_TEST_SUITE_P(
+    FieldBytes, ShortFile,
+    testing::Values(
+        ShortFileCase{"a flag", "Show Tool Bar", "Yes", [](auto& p) { p.Set("Show Tool Bar", 1); }},
+        ShortFileCase{"a 32-bit number", "Keypad Location X", "-8", [](auto& p) { p.Set("Keypad Location X", -8); }},
+        ShortFileCase{"a dialog position", "Find Dialog Position", "-1,5",
+                      [](auto& p) { p.Pair("Find Dialog Position", -1, 5); }},
+        ShortFileCase{"a colour pair", "Blue", "0,255", [](auto& p) { p.Pair("Blue", 0, 255); }},
+        ShortFileCase{"a swatch", "Color swatch 9", "1,2,3",
+                      [](auto& p) {
+                          const auto swatch = static_cast<std::size_t>(SessionFieldNamed("Color swatch 9").offset);
+                          p.Image().U8(swatch, 3).U8(swatch + 1, 2).U8(swatch + 2, 1);
+                      }},
+        ShortFileCase{"a print setup", "Mod 3", "'m' orient=1 twoup=2 1,2,3,4 5,6,7,8 9,10,11,12 13,14,15,16",
+                      [](auto& p) { p.PrintSetup("Mod 3", "m", 1, 2, kPrintValues); }},
+        // A bounded text: its NUL and the rest of its room.
+        ShortFileCase{"a bounded text", "Session Name", "x",
+                      [](auto& p) {
+                          const SessionField& field = SessionFieldNamed("Session Name");
+                          p.Image().Resize(static_cast<std::size_t>(field.offset + field.room));
+                          p.Text("Session Name", "x");
+                      }}),
+    CaseName());
 
 // A Char binding from NUL to a blank looks alike in the comparison; its
 // byte changes all the same, and the change report names the key.
@@ -409,21 +449,23 @@ TEST(VisibleEscapes, SetShowsAToolbarMacroNameWithEscapes) {
 
 // A message of an option mode ends with a line end; the plain listing's
 // stays as it always was.
-TEST(Messages, InOptionModesEndWithALineEnd) {
+class Message : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(Message, InAnOptionModeEndsWithALineEnd) {
     Sandbox sandbox;
     sandbox.Write("old.ses", ImageBuilder().Chars(0, "Tarnu Session V1.25 ").Build());
     sandbox.Write("a.ses", FullSessionProfile().Build());
-    const std::vector<ModeCase> cases = {
-        {"the plain listing", {"old.ses"}, "Error, Session file version not known"},
-        {"the plain comparison", {"old.ses", "a.ses"}, "Error, Session file version not known"},
-        {"--exit-code", {"--exit-code", "old.ses", "a.ses"}, "Error, Session file version not known\n"},
-        {"--textconv", {"--textconv", "old.ses"}, "Error, Session file version not known\n"},
-        {"--table", {"--table", "a.ses", "old.ses"}, "Error, Session file version not known for old.ses\n"},
-    };
-    for (const ModeCase& c : cases) {
-        SCOPED_TRACE(c.why);
-        ExpectRun(sandbox.Run(c.arguments), c.out, 8);
-    }
+    ExpectRun(sandbox.Run(GetParam().arguments), GetParam().out, 8);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, Message,
+    testing::Values(
+        ModeCase{"the plain listing", {"old.ses"}, "Error, Session file version not known"},
+        ModeCase{"the plain comparison", {"old.ses", "a.ses"}, "Error, Session file version not known"},
+        ModeCase{"--exit-code", {"--exit-code", "old.ses", "a.ses"}, "Error, Session file version not known\n"},
+        ModeCase{"--textconv", {"--textconv", "old.ses"}, "Error, Session file version not known\n"},
+        ModeCase{"--table", {"--table", "a.ses", "old.ses"}, "Error, Session file version not known for old.ses\n"}),
+    CaseName());
 
 }  // namespace
