@@ -13,6 +13,7 @@
 
 #include "key_list_builder.h"
 #include "key_table_samples.h"
+#include "named_cases.h"
 #include "panel_builder.h"
 #include "session_builder.h"
 #include "tool_runner.h"
@@ -125,23 +126,14 @@ TEST(HtmlPage, KeypadAndToolbarDrawnAsTheyAppear) {
     ExpectPage(sandbox.Run({"--html", "office.bar"}), "html/toolbar.html", 0);
 }
 
-TEST(HtmlPage, RefusalsAreTheTextMessages) {
-    struct Case {
-        const char* what;
-        std::vector<std::string> arguments;
-        std::string out;
-    };
-    const std::string noPicture =
-        "rareduzuver: --html draws key tables, toolbars and keypads, not session profiles\n";
-    const Case cases[] = {
-        {"a session profile", {"--html", "a.ses"}, noPicture},
-        {"two session profiles", {"--html", "a.ses", "b.ses"}, noPicture},
-        {"two toolbars", {"--html", "a.bar", "a.bar"}, "This function can only compare SES and KEY files\n"},
-        {"an unknown key table version", {"--html", "old.key"}, "Error, Keyfile version not known for old.key\n"},
-        {"a keypad named as a toolbar", {"--html", "pad.bar"}, "Error, Toolbar file version not known\n"},
-        {"two key table versions", {"--html", "a.key", "v101.key"},
-         "Error, Keyfiles to compare are not at the same version\n"},
-    };
+struct HtmlRefusal : NamedCase {
+    std::vector<std::string> arguments;
+    std::string out;
+};
+
+class HtmlRefusals : public testing::TestWithParam<HtmlRefusal> {};
+
+TEST_P(HtmlRefusals, AreTheTextMessages) {
     Sandbox sandbox;
     sandbox.Write("a.ses", SessionBuilder().Build());
     sandbox.Write("b.ses", SessionBuilder().Build());
@@ -150,10 +142,27 @@ TEST(HtmlPage, RefusalsAreTheTextMessages) {
     sandbox.Write("old.key", KeyTableBuilder().VersionText("Tarnu Keytable V1.25").Build());
     sandbox.Write("a.key", KeyTableBuilder(KeyVersion::V1_26).Build());
     sandbox.Write("v101.key", KeyTableBuilder(KeyVersion::V1_01).Build());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ExpectRun(sandbox.Run(c.arguments), c.out, 8);
-    }
+    ExpectRun(sandbox.Run(GetParam().arguments), GetParam().out, 8);
+}
+
+const std::string kNoPicture = "rareduzuver: --html draws key tables, toolbars and keypads, not session profiles\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    HtmlPage, HtmlRefusals,
+    testing::Values(
+        HtmlRefusal{"a session profile", {"--html", "a.ses"}, kNoPicture},
+        HtmlRefusal{"two session profiles", {"--html", "a.ses", "b.ses"}, kNoPicture},
+        HtmlRefusal{"two toolbars", {"--html", "a.bar", "a.bar"}, "This function can only compare SES and KEY files\n"},
+        HtmlRefusal{"an unknown key table version", {"--html", "old.key"},
+                    "Error, Keyfile version not known for old.key\n"},
+        HtmlRefusal{"a keypad named as a toolbar", {"--html", "pad.bar"}, "Error, Toolbar file version not known\n"},
+        HtmlRefusal{"two key table versions", {"--html", "a.key", "v101.key"},
+                    "Error, Keyfiles to compare are not at the same version\n"}),
+    CaseName());
+
+TEST(HtmlPage, AnInvalidKeyListIsRefusedAsInTheText) {
+    Sandbox sandbox;
+    sandbox.Write("a.key", KeyTableBuilder(KeyVersion::V1_26).Build());
     sandbox.WriteKeyList(KeyListBuilder().Magic("Tarnu Keylist V0.99").Build());
     ExpectRun(sandbox.Run({"--html", "a.key"}), "Invalid KEY.LST key table\n", 8);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "key_table_samples.h"
+#include "named_cases.h"
 #include "panel_builder.h"
 #include "session_builder.h"
 #include "tool_runner.h"
@@ -70,11 +71,10 @@ std::string SectionOf(const std::string& header) { return header.substr(0, heade
 // Checks a binding of the JSON against a text cell "%-8s  %d  %d  <function>";
 // the key table pads its function column to 24.
 void ExpectCell(const json& binding, const std::string& cell, std::size_t functionWidth) {
-    SCOPED_TRACE(cell);
-    EXPECT_EQ(Padded(binding["type"].get<std::string>(), 8), cell.substr(0, 8));
-    EXPECT_EQ(std::to_string(binding["i"].get<int>()), cell.substr(10, 1));
-    EXPECT_EQ(std::to_string(binding["r"].get<int>()), cell.substr(13, 1));
-    EXPECT_EQ(Padded(Bytes8(binding["function"]), functionWidth), cell.substr(16));
+    EXPECT_EQ(Padded(binding["type"].get<std::string>(), 8), cell.substr(0, 8)) << cell;
+    EXPECT_EQ(std::to_string(binding["i"].get<int>()), cell.substr(10, 1)) << cell;
+    EXPECT_EQ(std::to_string(binding["r"].get<int>()), cell.substr(13, 1)) << cell;
+    EXPECT_EQ(Padded(Bytes8(binding["function"]), functionWidth), cell.substr(16)) << cell;
 }
 
 TEST(JsonOutput, SessionListingHoldsEverySettingAsTheTextShowsIt) {
@@ -104,8 +104,7 @@ TEST(JsonOutput, SessionListingHoldsEverySettingAsTheTextShowsIt) {
         }
         ASSERT_LT(next, settings.size());
         const json& setting = settings[next++];
-        SCOPED_TRACE(row);
-        EXPECT_EQ(setting["section"], section);
+        EXPECT_EQ(setting["section"], section) << row;
         EXPECT_EQ(Padded(setting["label"].get<std::string>() + ":", 30) + " " + Bytes8(setting["text"]), row);
         const std::string shown = row.substr(31);
         if (setting.contains("raw")) {
@@ -113,9 +112,9 @@ TEST(JsonOutput, SessionListingHoldsEverySettingAsTheTextShowsIt) {
             // A flag shows Yes for any stored number but 0; a number shows
             // itself; a choice its item, or its number past the list.
             if (shown == "Yes" || shown == "No") {
-                EXPECT_EQ(shown == "Yes", raw != 0);
+                EXPECT_EQ(shown == "Yes", raw != 0) << row;
             } else if (!shown.empty() && shown.find_first_not_of("-0123456789") == std::string::npos) {
-                EXPECT_EQ(shown, std::to_string(raw));
+                EXPECT_EQ(shown, std::to_string(raw)) << row;
             }
         }
     }
@@ -193,59 +192,64 @@ TEST(JsonOutput, LoadedKeyListIsNamedAsTheSource) {
     EXPECT_TRUE(document["functionList"]["notice"].is_null());
 }
 
-TEST(JsonOutput, ToolbarAndKeypadListingsHoldEveryButtonAsTheTextShowsIt) {
-    struct Kind {
-        PanelBuilder builder;
-        const char* name;
-        const char* kind;
-        std::size_t prefix;
-    };
+struct PanelKind : NamedCase {
+    PanelBuilder builder;
+    const char* name;
+    const char* kind;
+    std::size_t prefix;
+};
+
+class PanelJson : public testing::TestWithParam<PanelKind> {};
+
+TEST_P(PanelJson, HoldsEveryButtonAsTheTextShowsIt) {
     const Button first = {.x = 12, .y = -7, .width = 40, .normal = Action(2),
                                   .shift = Macro(0).WithI(), .ctrl = Char('<'),
                                   .alt = OfType(9, 3).WithR()};
-    for (Kind kind : {Kind{PanelBuilder::Toolbar(), "tools.bar", "toolbar", 16},
-                      Kind{PanelBuilder::Keypad(), "keys.pad", "keypad", 20}}) {
-        SCOPED_TRACE(kind.name);
-        Sandbox sandbox;
-        kind.builder.Add(first).Separator({.x = 60}).Add({.x = 70, .width = 100000, .normal = Oper(17)});
-        sandbox.Write(kind.name, kind.builder.Macros({kHostile}).Build());
-        const std::vector<std::string> text = Lines(sandbox.Run({kind.name}).out);
-        const ToolRun run = sandbox.Run({"--json", kind.name});
-        ASSERT_EQ(run.status, 0);
-        const json document = Parse(run);
-        EXPECT_EQ(document["kind"], kind.kind);
-        const json& buttons = document["buttons"];
-        ASSERT_EQ(buttons.size(), 3u);
-        EXPECT_EQ(buttons[1]["separator"], true);
-        EXPECT_EQ(buttons[1]["bindings"].size(), 0u);
-        EXPECT_EQ(buttons[0]["separator"], false);
-        EXPECT_EQ(buttons[2]["width"], 100000);
-        const bool toolbar = std::string(kind.kind) == "toolbar";
-        EXPECT_EQ(buttons[0][toolbar ? "loc" : "x"], 12);
-        EXPECT_EQ(buttons[0].contains("y"), !toolbar);
-        if (!toolbar) {
-            EXPECT_EQ(buttons[0]["y"], -7);
-        }
-        EXPECT_EQ(Bytes8(buttons[0]["bindings"][1]["function"]), kHostile + ".mac");
-        // Every row of the text: the first three rows of a button follow the
-        // prefix, its shift state in the first eight columns after it.
-        std::size_t rows = 0;
-        for (std::size_t line = 0, button = 0, shift = 0; line < text.size(); ++line) {
-            const std::string& row = text[line];
-            if (row.find("<Separator>") != std::string::npos) {
-                ++button;
-                continue;
-            }
-            if (row.size() <= kind.prefix + 20 || row[0] == 'N' || row[0] == '-' || row[0] == 'E') continue;
-            const json& binding = buttons[button]["bindings"][shift];
-            EXPECT_EQ(Padded(binding["shift"].get<std::string>(), 8), row.substr(kind.prefix + 1, 8)) << row;
-            ExpectCell(binding, row.substr(kind.prefix + 11), 0);
-            ++rows;
-            if (++shift == 4) shift = 0, ++button;
-        }
-        EXPECT_EQ(rows, 8u);
+    PanelKind kind = GetParam();
+    Sandbox sandbox;
+    kind.builder.Add(first).Separator({.x = 60}).Add({.x = 70, .width = 100000, .normal = Oper(17)});
+    sandbox.Write(kind.name, kind.builder.Macros({kHostile}).Build());
+    const std::vector<std::string> text = Lines(sandbox.Run({kind.name}).out);
+    const ToolRun run = sandbox.Run({"--json", kind.name});
+    ASSERT_EQ(run.status, 0);
+    const json document = Parse(run);
+    EXPECT_EQ(document["kind"], kind.kind);
+    const json& buttons = document["buttons"];
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(buttons[1]["separator"], true);
+    EXPECT_EQ(buttons[1]["bindings"].size(), 0u);
+    EXPECT_EQ(buttons[0]["separator"], false);
+    EXPECT_EQ(buttons[2]["width"], 100000);
+    const bool toolbar = std::string(kind.kind) == "toolbar";
+    EXPECT_EQ(buttons[0][toolbar ? "loc" : "x"], 12);
+    EXPECT_EQ(buttons[0].contains("y"), !toolbar);
+    if (!toolbar) {
+        EXPECT_EQ(buttons[0]["y"], -7);
     }
+    EXPECT_EQ(Bytes8(buttons[0]["bindings"][1]["function"]), kHostile + ".mac");
+    // Every row of the text: the first three rows of a button follow the
+    // prefix, its shift state in the first eight columns after it.
+    std::size_t rows = 0;
+    for (std::size_t line = 0, button = 0, shift = 0; line < text.size(); ++line) {
+        const std::string& row = text[line];
+        if (row.find("<Separator>") != std::string::npos) {
+            ++button;
+            continue;
+        }
+        if (row.size() <= kind.prefix + 20 || row[0] == 'N' || row[0] == '-' || row[0] == 'E') continue;
+        const json& binding = buttons[button]["bindings"][shift];
+        EXPECT_EQ(Padded(binding["shift"].get<std::string>(), 8), row.substr(kind.prefix + 1, 8)) << row;
+        ExpectCell(binding, row.substr(kind.prefix + 11), 0);
+        ++rows;
+        if (++shift == 4) shift = 0, ++button;
+    }
+    EXPECT_EQ(rows, 8u);
 }
+
+INSTANTIATE_TEST_SUITE_P(JsonOutput, PanelJson,
+                         testing::Values(PanelKind{"toolbar", PanelBuilder::Toolbar(), "tools.bar", "toolbar", 16},
+                                         PanelKind{"keypad", PanelBuilder::Keypad(), "keys.pad", "keypad", 20}),
+                         CaseName());
 
 TEST(JsonOutput, ComparisonsHoldTheRowsTheTextPrints) {
     Sandbox sandbox;

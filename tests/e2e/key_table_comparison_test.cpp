@@ -8,6 +8,7 @@
 
 #include "image_builder.h"
 #include "key_table_samples.h"
+#include "named_cases.h"
 #include "tool_runner.h"
 
 namespace {
@@ -68,58 +69,75 @@ TEST(KeyTableComparison, EveryDifferingShiftStateIsPrintedUnderOneHeading) {
 
 // Key 37 Ctrl of an otherwise empty table against the same cell bound to
 // each kind of binding: the row shows the second file's cell text.
-TEST(KeyTableComparison, CellTextOfEveryKind) {
-    struct Case { Cell cell; const char* text; };
-    std::vector<Case> cases = {
-        {Action(1), "Action    0  0  Clear                   "},
-        {Action(0).WithI(), "Action    1  0  Attention               "},
-        {Action(0).WithR(), "Action    0  1  Attention               "},
-        {Edit(65), "Edit      0  0  CopyTruncate            "},
-        {Char('A'), "Char      0  0  A                       "},
-        {Char(0), "Char      0  0                          "},
-        {Oper(63), "Oper      0  0  NextScreen              "},
-        {Macro(1), "Macro     0  0  logoff.mac              "},
-        {Macro(2), "Macro     0  0  .mac                    "},
-        {OfType(15, 0x41), "<Shift>   0  0                          "},
-        {OfType(15).WithI().WithR(), "<Shift>   1  1                          "},
-    };
-    for (int type = 5; type <= 14; ++type) {
-        cases.push_back({OfType(type, static_cast<std::uint8_t>(type * 3)), "          0  0                          "});
-    }
-    cases.push_back({OfType(9, 255).WithI().WithR(), "          1  1                          "});
-
+void ExpectCellText(const Cell& cell, const std::string& text) {
     Sandbox sandbox;
     KeyTableBuilder empty = KeyTableBuilder().Macros({"logon", "logoff"});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        ExpectRun(Compare(sandbox, empty.Build(), KeyTableBuilder(empty).Bind(37, Shift::Ctrl, c.cell).Build()),
-                  Comparing("a.key", "b.key") + kColumns +
-                      " 37  Tab       Ctrl      Action    0  0  Attention                " + c.text + "\n",
-                  0);
-    }
+    ExpectRun(Compare(sandbox, empty.Build(), KeyTableBuilder(empty).Bind(37, Shift::Ctrl, cell).Build()),
+              Comparing("a.key", "b.key") + kColumns + " 37  Tab       Ctrl      Action    0  0  Attention                " +
+                  text + "\n",
+              0);
 }
 
-TEST(KeyTableComparison, DifferentBytesThatRenderTheSamePrintNothing) {
-    struct Case {
-        const char* why;
-        Cell first, second;
-        std::vector<std::string> firstMacros, secondMacros;
-    };
-    const Case cases[] = {
-        {"unused bits 5 and 7", Oper(5), Oper(5).WithBits(0xA0), {}, {}},
-        {"types 5 to 14 look alike", OfType(5, 1), OfType(14, 200), {}, {}},
-        {"the index of type 15", OfType(15, 0), OfType(15, 0x41), {}, {}},
-        {"macro numbers naming equal names", Macro(0), Macro(1), {"logon"}, {"other", "logon"}},
-        {"macro numbers past both lists", Macro(5), Macro(9), {"a", "b"}, {"c"}},
-    };
-    Sandbox sandbox;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        ExpectRun(Compare(sandbox, KeyTableBuilder().Bind(37, Shift::Ctrl, c.first).Macros(c.firstMacros).Build(),
-                          KeyTableBuilder().Bind(37, Shift::Ctrl, c.second).Macros(c.secondMacros).Build()),
-                  Comparing("a.key", "b.key") + kIdentical, 0);
-    }
+struct CellText : NamedCase {
+    Cell cell;
+    const char* text;
+};
+
+class CellTexts : public testing::TestWithParam<CellText> {};
+
+TEST_P(CellTexts, OfEveryKind) { ExpectCellText(GetParam().cell, GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyTableComparison, CellTexts,
+    testing::Values(CellText{"an Action", Action(1), "Action    0  0  Clear                   "},
+                    CellText{"an Action with I", Action(0).WithI(), "Action    1  0  Attention               "},
+                    CellText{"an Action with R", Action(0).WithR(), "Action    0  1  Attention               "},
+                    CellText{"an Edit", Edit(65), "Edit      0  0  CopyTruncate            "},
+                    CellText{"a Char", Char('A'), "Char      0  0  A                       "},
+                    CellText{"a Char 0", Char(0), "Char      0  0                          "},
+                    CellText{"an Oper", Oper(63), "Oper      0  0  NextScreen              "},
+                    CellText{"a Macro", Macro(1), "Macro     0  0  logoff.mac              "},
+                    CellText{"a Macro past the names", Macro(2), "Macro     0  0  .mac                    "},
+                    CellText{"a shift state", OfType(15, 0x41), "<Shift>   0  0                          "},
+                    CellText{"a shift state with I and R", OfType(15).WithI().WithR(),
+                             "<Shift>   1  1                          "},
+                    CellText{"a type without a name, with I and R", OfType(9, 255).WithI().WithR(),
+                             "          1  1                          "}),
+    CaseName());
+
+// Types 5 to 14 have no name: their cells show the flags alone.
+class UnnamedTypeCellText : public testing::TestWithParam<int> {};
+
+TEST_P(UnnamedTypeCellText, ShowsTheFlagsAlone) {
+    const int type = GetParam();
+    ExpectCellText(OfType(type, static_cast<std::uint8_t>(type * 3)), "          0  0                          ");
 }
+
+INSTANTIATE_TEST_SUITE_P(KeyTableComparison, UnnamedTypeCellText, testing::Range(5, 15), NumberedName{"Type"});
+
+struct LookAlike : NamedCase {
+    Cell first, second;
+    std::vector<std::string> firstMacros, secondMacros;
+};
+
+class LookAlikes : public testing::TestWithParam<LookAlike> {};
+
+TEST_P(LookAlikes, DifferentBytesThatRenderTheSamePrintNothing) {
+    const LookAlike& c = GetParam();
+    Sandbox sandbox;
+    ExpectRun(Compare(sandbox, KeyTableBuilder().Bind(37, Shift::Ctrl, c.first).Macros(c.firstMacros).Build(),
+                      KeyTableBuilder().Bind(37, Shift::Ctrl, c.second).Macros(c.secondMacros).Build()),
+              Comparing("a.key", "b.key") + kIdentical, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyTableComparison, LookAlikes,
+    testing::Values(LookAlike{"unused bits 5 and 7", Oper(5), Oper(5).WithBits(0xA0), {}, {}},
+                    LookAlike{"types 5 to 14 look alike", OfType(5, 1), OfType(14, 200), {}, {}},
+                    LookAlike{"the index of type 15", OfType(15, 0), OfType(15, 0x41), {}, {}},
+                    LookAlike{"macro numbers naming equal names", Macro(0), Macro(1), {"logon"}, {"other", "logon"}},
+                    LookAlike{"macro numbers past both lists", Macro(5), Macro(9), {"a", "b"}, {"c"}}),
+    CaseName());
 
 // A macro number names a macro in its own file's list: equal bytes can
 // show different names, and such a key prints its row like any other.
@@ -179,22 +197,28 @@ TEST(KeyTableComparison, FileOverTheBlockSizeIsReadOnItsFirst100000Bytes) {
               0);
 }
 
-TEST(KeyTableComparison, VersionsMustBeEqualInAllTwentyBytes) {
-    struct Case { const char* why; Bytes first, second; };
-    const Case cases[] = {
-        {"V1.00 and V1.26", KeyTableBuilder(KeyVersion::V1_00).Build(), KeyTableBuilder(KeyVersion::V1_26).Build()},
-        {"V1.01 and V1.26, alike in layout", KeyTableBuilder(KeyVersion::V1_01).Build(), KeyTableBuilder().Build()},
-        {"letter case of the second", KeyTableBuilder().Build(),
-         KeyTableBuilder().VersionText("TARNU KEYTABLE V1.26").Build()},
-        {"empty second file", KeyTableBuilder().Build(), Bytes{}},
-    };
+struct VersionPair : NamedCase {
+    Bytes first, second;
+};
+
+class VersionPairs : public testing::TestWithParam<VersionPair> {};
+
+TEST_P(VersionPairs, MustBeEqualInAllTwentyBytes) {
     Sandbox sandbox;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        ExpectRun(Compare(sandbox, c.first, c.second),
-                  Comparing("a.key", "b.key") + "Error, Keyfiles to compare are not at the same version\n", 8);
-    }
+    ExpectRun(Compare(sandbox, GetParam().first, GetParam().second),
+              Comparing("a.key", "b.key") + "Error, Keyfiles to compare are not at the same version\n", 8);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyTableComparison, VersionPairs,
+    testing::Values(VersionPair{"V1.00 and V1.26", KeyTableBuilder(KeyVersion::V1_00).Build(),
+                                KeyTableBuilder(KeyVersion::V1_26).Build()},
+                    VersionPair{"V1.01 and V1.26, alike in layout", KeyTableBuilder(KeyVersion::V1_01).Build(),
+                                KeyTableBuilder().Build()},
+                    VersionPair{"letter case of the second", KeyTableBuilder().Build(),
+                                KeyTableBuilder().VersionText("TARNU KEYTABLE V1.26").Build()},
+                    VersionPair{"empty second file", KeyTableBuilder().Build(), Bytes{}}),
+    CaseName());
 
 // The first file's version is judged first; the second's is then never
 // looked at.
