@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "key_table_builder.h"
+#include "named_cases.h"
 #include "panel_builder.h"
 #include "read_csv.h"
 #include "session_builder.h"
@@ -31,8 +32,7 @@ const std::string kHtmlModes = "one or two files or --table";
 
 // A combination that works shows `shows` somewhere in its output and no
 // refusal; one that is refused prints exactly `shows`, status 8.
-struct Combination {
-    const char* why;
+struct Combination : NamedCase {
     std::vector<std::string> arguments;
     int status;
     std::string shows;
@@ -61,13 +61,18 @@ void WriteFleet(const Sandbox& sandbox) {
     sandbox.Write("a.bar", PanelBuilder::Toolbar().Add({.x = 3, .width = 20}).Build());
 }
 
-TEST(OptionCombinations, EachWorksOrIsRefusedWithOneLine) {
-    Sandbox sandbox;
+// The fleet, and a.json, the JSON listing of a.ses, when the combination
+// reads it (--build).
+void WriteFleetFor(const Sandbox& sandbox, const Combination& c) {
     WriteFleet(sandbox);
-    const ToolRun listing = sandbox.Run({"--json", "a.ses"});
-    sandbox.Write("a.json", Bytes(listing.out.begin(), listing.out.end()));
-    const Bytes before = CompleteSessionProfile().Build();
-    const Combination works[] = {
+    if (std::find(c.arguments.begin(), c.arguments.end(), "a.json") != c.arguments.end()) {
+        const ToolRun listing = sandbox.Run({"--json", "a.ses"});
+        sandbox.Write("a.json", Bytes(listing.out.begin(), listing.out.end()));
+    }
+}
+
+std::vector<Combination> Works() {
+    return {
         {"listing as JSON", {"--json", "a.ses"}, 0, "\"kind\": \"session\""},
         {"comparison with exit code", {"--exit-code", "--json", "a.ses", "b.ses"}, 1, "\"files\": ["},
         {"listing as a page", {"--html", "a.bar"}, 0, "<!DOCTYPE html>"},
@@ -89,7 +94,10 @@ TEST(OptionCombinations, EachWorksOrIsRefusedWithOneLine) {
         {"build without a backup", {"--no-backup", "--wait", "1", "--build", "a.json", "c.ses"}, 0, "Wrote c.ses"},
         {"help beside anything", {"--csv", "--html", "--help"}, 0, "Options, before the file names"},
     };
-    const Combination refused[] = {
+}
+
+std::vector<Combination> Refused() {
+    return {
         {"two formats", {"--json", "--csv", "--table", "a.ses", "b.ses"}, 8, NotTogether("--json", "--csv")},
         {"two pages", {"--html", "--json", "a.bar"}, 8, NotTogether("--json", "--html")},
         {"two modes", {"--check", "--table", "a.ses", "b.ses"}, 8, NotTogether("--check", "--table")},
@@ -119,23 +127,41 @@ TEST(OptionCombinations, EachWorksOrIsRefusedWithOneLine) {
         {"a build of many files", {"--recurse", "--build", "a.json", "c.ses"}, 8,
          GoesWith("--recurse", "one or two files, --check, --table, --get, --set or --restore")},
     };
-    for (const Combination& c : works) {
-        SCOPED_TRACE(c.why);
-        const ToolRun run = sandbox.Run(c.arguments);
-        EXPECT_EQ(run.status, c.status) << run.out;
-        // CSV's CR LF are in the bytes as written; text lines end as the system's.
-        EXPECT_TRUE(run.rawOut.find(c.shows) != std::string::npos || run.out.find(c.shows) != std::string::npos)
-            << run.rawOut;
-        EXPECT_EQ(run.out.find("rareduzuver: "), std::string::npos) << run.out;
-        EXPECT_EQ(run.err, "");
-    }
-    for (const Combination& c : refused) {
-        SCOPED_TRACE(c.why);
-        ExpectRun(sandbox.Run(c.arguments), c.shows, 8);
-    }
-    // Neither the refused --set nor the dry run changed the profile.
+}
+
+class WorkingCombinations : public testing::TestWithParam<Combination> {};
+
+TEST_P(WorkingCombinations, ShowWhatTheyMakeAndNoRefusal) {
+    const Combination& c = GetParam();
+    Sandbox sandbox;
+    WriteFleetFor(sandbox, c);
+    const ToolRun run = sandbox.Run(c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.out;
+    // CSV's CR LF are in the bytes as written; text lines end as the system's.
+    EXPECT_TRUE(run.rawOut.find(c.shows) != std::string::npos || run.out.find(c.shows) != std::string::npos)
+        << run.rawOut;
+    EXPECT_EQ(run.out.find("rareduzuver: "), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+    // A dry run changed no profile.
+    const Bytes before = CompleteSessionProfile().Build();
     EXPECT_EQ(ReadFile(sandbox, "a.ses"), std::string(before.begin(), before.end()));
 }
+
+INSTANTIATE_TEST_SUITE_P(OptionCombinations, WorkingCombinations, testing::ValuesIn(Works()), CaseName());
+
+class RefusedCombinations : public testing::TestWithParam<Combination> {};
+
+TEST_P(RefusedCombinations, PrintOneLineAndChangeNothing) {
+    const Combination& c = GetParam();
+    Sandbox sandbox;
+    WriteFleetFor(sandbox, c);
+    ExpectRun(sandbox.Run(c.arguments), c.shows, 8);
+    // A refused --set changed no profile.
+    const Bytes before = CompleteSessionProfile().Build();
+    EXPECT_EQ(ReadFile(sandbox, "a.ses"), std::string(before.begin(), before.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(OptionCombinations, RefusedCombinations, testing::ValuesIn(Refused()), CaseName());
 
 // --check --csv: a header row, then a row per finding, per clean file and
 // per file that could not be opened, as a CSV reader reads them.
@@ -166,31 +192,36 @@ TEST(CheckCsv, RowsPerFindingCleanFileAndFailedOpen) {
 // --output FILE holds exactly what the standard output would have shown,
 // line ends and all, for every mode and format; nothing is shown; FILE is
 // replaced whole, and nothing is left beside it.
-TEST(Output, HoldsWhatTheScreenWouldShow) {
+struct Screen : NamedCase {
+    std::vector<std::string> arguments;
+};
+
+class OutputFile : public testing::TestWithParam<Screen> {};
+
+TEST_P(OutputFile, HoldsWhatTheScreenWouldShow) {
+    const std::vector<std::string>& line = GetParam().arguments;
     Sandbox sandbox;
     WriteFleet(sandbox);
     sandbox.MakeFolder("out");
     sandbox.Write("out/report.txt", Bytes(100000, 'x'));
-    const std::vector<std::vector<std::string>> lines = {
-        {"a.ses"},
-        {"a.ses", "b.ses"},
-        {"--exit-code", "a.ses", "b.ses"},
-        {"--check", "--csv", "a.ses", "a.key"},
-        {"--table", "--csv", "a.ses", "b.ses"},
-        {"--table", "--diff", "a.ses", "b.ses"},
-        {"--json", "--get", "Alarm", "a.ses"},
-        {"--html", "a.bar"},
-    };
-    for (const std::vector<std::string>& line : lines) {
-        SCOPED_TRACE(line.back());
-        const ToolRun screen = sandbox.Run(line);
-        std::vector<std::string> arguments = {"--output", "out/report.txt"};
-        arguments.insert(arguments.end(), line.begin(), line.end());
-        ExpectRun(sandbox.Run(arguments), "", screen.status);
-        EXPECT_EQ(ReadFile(sandbox, "out/report.txt"), screen.rawOut);
-        EXPECT_EQ(FolderNames(sandbox, "out"), std::vector<std::string>{"report.txt"});
-    }
+    const ToolRun screen = sandbox.Run(line);
+    std::vector<std::string> arguments = {"--output", "out/report.txt"};
+    arguments.insert(arguments.end(), line.begin(), line.end());
+    ExpectRun(sandbox.Run(arguments), "", screen.status);
+    EXPECT_EQ(ReadFile(sandbox, "out/report.txt"), screen.rawOut);
+    EXPECT_EQ(FolderNames(sandbox, "out"), std::vector<std::string>{"report.txt"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Output, OutputFile,
+                         testing::Values(Screen{"a listing", {"a.ses"}},
+                                         Screen{"a comparison", {"a.ses", "b.ses"}},
+                                         Screen{"an exit code", {"--exit-code", "a.ses", "b.ses"}},
+                                         Screen{"a check as CSV", {"--check", "--csv", "a.ses", "a.key"}},
+                                         Screen{"a table as CSV", {"--table", "--csv", "a.ses", "b.ses"}},
+                                         Screen{"a table of differences", {"--table", "--diff", "a.ses", "b.ses"}},
+                                         Screen{"values as JSON", {"--json", "--get", "Alarm", "a.ses"}},
+                                         Screen{"a page", {"--html", "a.bar"}}),
+                         CaseName());
 
 // A refused run shows its refusal on the screen and leaves FILE as it was;
 // an output that cannot be written is refused with status 8, and no part

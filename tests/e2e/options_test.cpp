@@ -8,34 +8,45 @@
 #include <vector>
 
 #include "key_table_samples.h"
+#include "named_cases.h"
 #include "panel_builder.h"
 #include "session_builder.h"
 #include "tool_runner.h"
 
 namespace {
 
-TEST(Options, HelpIsTheUsageTextThenEveryOption) {
+struct HelpRequest : NamedCase {
+    std::vector<std::string> arguments;
+};
+
+class HelpRequests : public testing::TestWithParam<HelpRequest> {};
+
+TEST_P(HelpRequests, ShowTheUsageTextThenEveryOption) {
     Sandbox sandbox;
-    // "/?" is how Windows programs are asked for help; "-h" how others are.
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"--help"}, {"-h"}, {"/?"}, {"--json", "--help", "any.ses"}, {"--help", "--frob-later"}}) {
-        SCOPED_TRACE(arguments[0]);
-        const ToolRun run = sandbox.Run(arguments);
-        ASSERT_EQ(run.status, 0);
-        ASSERT_TRUE(run.out.starts_with(Golden("usage.txt"))) << run.out;
-        const std::string options = run.out.substr(Golden("usage.txt").size());
-        for (const char* name : {"--json", "--exit-code", "--textconv", "--output", "--recurse", "--help", "--version"}) {
-            EXPECT_NE(options.find(std::string("\n     ") + name + " "), std::string::npos) << name;
-        }
-        // Every line fits an 80-column console.
-        for (std::size_t start = 0, end; start < options.size(); start = end + 1) {
-            end = options.find('\n', start);
-            if (end == std::string::npos) end = options.size();
-            EXPECT_LE(end - start, 80u) << options.substr(start, end - start);
-        }
-        EXPECT_EQ(run.err, "");
+    const ToolRun run = sandbox.Run(GetParam().arguments);
+    ASSERT_EQ(run.status, 0);
+    ASSERT_TRUE(run.out.starts_with(Golden("usage.txt"))) << run.out;
+    const std::string options = run.out.substr(Golden("usage.txt").size());
+    for (const char* name : {"--json", "--exit-code", "--textconv", "--output", "--recurse", "--help", "--version"}) {
+        EXPECT_NE(options.find(std::string("\n     ") + name + " "), std::string::npos) << name;
     }
+    // Every line fits an 80-column console.
+    for (std::size_t start = 0, end; start < options.size(); start = end + 1) {
+        end = options.find('\n', start);
+        if (end == std::string::npos) end = options.size();
+        EXPECT_LE(end - start, 80u) << options.substr(start, end - start);
+    }
+    EXPECT_EQ(run.err, "");
 }
+
+// "/?" is how Windows programs are asked for help; "-h" how others are.
+INSTANTIATE_TEST_SUITE_P(Options, HelpRequests,
+                         testing::Values(HelpRequest{"the long option", {"--help"}},
+                                         HelpRequest{"the short option", {"-h"}},
+                                         HelpRequest{"the Windows way", {"/?"}},
+                                         HelpRequest{"help after an option", {"--json", "--help", "any.ses"}},
+                                         HelpRequest{"help before an unknown option", {"--help", "--frob-later"}}),
+                         CaseName());
 
 TEST(Options, VersionIsOneLine) {
     Sandbox sandbox;
