@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "edited_files.h"
+#include "named_cases.h"
 #include "session_builder.h"
 #include "tool_runner.h"
 
@@ -118,23 +119,25 @@ constexpr int kStepsOfThreeFiles = 3 * 6 + 3 + 3;
 // (whose text Wine and Windows word differently).
 std::string FullDiskCode() { return TestingWindowsBuild() ? "rc=112 msg=" : "rc=28 msg=No space left on device\n"; }
 
-TEST(SetFaults, AFailureAtAnyStepBeforeTheLastRenameLeavesEveryFileAndBackupAsItWas) {
-    // Up to the third new file's rename, a failure rolls back; after it the
-    // change is made.
-    for (int step = 1; step <= 3 * 6 + 3; ++step) {
-        SCOPED_TRACE("failing step " + std::to_string(step));
-        Sandbox sandbox;
-        WriteProfilesWithBackups(sandbox);
-        std::string folder = FolderPicture(sandbox);
-        sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "fail:" + std::to_string(step));
-        ToolRun run = sandbox.Run({"--set", "Last Used Port", "1", "a.ses", "b.ses", "c.ses"});
-        EXPECT_EQ(run.status, 8) << run.out;
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out.find("Comparing"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find(FullDiskCode()), std::string::npos) << run.out;
-        EXPECT_EQ(FolderPicture(sandbox), folder);
-    }
+// Up to the third new file's rename, a failure rolls back; after it the
+// change is made.
+class AFailureBeforeTheLastRename : public testing::TestWithParam<int> {};
+
+TEST_P(AFailureBeforeTheLastRename, LeavesEveryFileAndBackupAsItWas) {
+    Sandbox sandbox;
+    WriteProfilesWithBackups(sandbox);
+    std::string folder = FolderPicture(sandbox);
+    sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "fail:" + std::to_string(GetParam()));
+    ToolRun run = sandbox.Run({"--set", "Last Used Port", "1", "a.ses", "b.ses", "c.ses"});
+    EXPECT_EQ(run.status, 8) << run.out;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.find("Comparing"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(FullDiskCode()), std::string::npos) << run.out;
+    EXPECT_EQ(FolderPicture(sandbox), folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(SetFaults, AFailureBeforeTheLastRename, testing::Range(1, 3 * 6 + 3 + 1),
+                         NumberedName{"Step"});
 
 TEST(SetFaults, ARenameThatFailsAfterOthersRollsThemBackAndNamesEachFile) {
     Sandbox sandbox;
@@ -183,47 +186,50 @@ TEST(SetFaults, ARollbackThatFailsTooSaysWhichFilesChangedAndEndsWithStatus9) {
 
 // A run killed at any step leaves every file old or new, whole; the next
 // run removes what it left and says so.
-TEST(SetFaults, ARunKilledAtAnyStepLeavesEachFileOldOrNewAndTheNextRunCleansUp) {
+class ARunKilledAtAStep : public testing::TestWithParam<int> {};
+
+TEST_P(ARunKilledAtAStep, LeavesEachFileOldOrNewAndTheNextRunCleansUp) {
     if (TestingWindowsBuild()) GTEST_SKIP() << "the fault plan's steps are counted for the POSIX backend";
-    for (int step = 1; step <= kStepsOfThreeFiles; ++step) {
-        SCOPED_TRACE("killed at step " + std::to_string(step));
-        Sandbox sandbox;
-        WriteProfilesWithBackups(sandbox);
-        sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "stop:" + std::to_string(step));
-        ToolRun killed = sandbox.Run({"--set", "Last Used Port", "1", "a.ses", "b.ses", "c.ses"});
-        EXPECT_EQ(killed.signal, SIGKILL);
-        for (const char* name : {"a.ses", "b.ses", "c.ses"}) {
-            Bytes now = ReadBack(sandbox, name);
-            EXPECT_TRUE(now == Profile(23) || now == Profile(1)) << name;
-            Bytes backup = ReadBack(sandbox, std::string(name) + ".bak");
-            EXPECT_TRUE(backup == Profile(24) || backup == Profile(23)) << name;
-        }
-        bool leftSomething = Names(sandbox).size() > 6;
-        sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", std::nullopt);
-        ToolRun next = sandbox.Run({"--set", "Last Used Port", "2", "a.ses", "b.ses", "c.ses"});
-        EXPECT_EQ(next.status, 0) << next.out;
-        EXPECT_EQ(next.out.find(", left behind by a run that ended early") != std::string::npos, leftSomething)
-            << next.out;
-        // Killed after a file's rename (steps 19 to 21), before its backup
-        // (steps 22 to 24): its old bytes, found nowhere else, are kept as
-        // a numbered backup.
-        const int renamed = std::clamp(step - 19, 0, 3);
-        const int backedUp = std::clamp(step - 22, 0, 3);
-        std::vector<std::string> expected;
-        int k = 0;
-        for (const char* name : {"a.ses", "b.ses", "c.ses"}) {
-            EXPECT_EQ(ReadBack(sandbox, name), Profile(2)) << name;
-            expected.insert(expected.end(), {name, std::string(name) + ".bak"});
-            if (k < renamed && k >= backedUp) {
-                expected.push_back(std::string(name) + ".bak.~1~");
-                EXPECT_EQ(ReadBack(sandbox, std::string(name) + ".bak.~1~"), Profile(23)) << name;
-            }
-            ++k;
-        }
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(Names(sandbox), expected);
+    const int step = GetParam();
+    Sandbox sandbox;
+    WriteProfilesWithBackups(sandbox);
+    sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "stop:" + std::to_string(step));
+    ToolRun killed = sandbox.Run({"--set", "Last Used Port", "1", "a.ses", "b.ses", "c.ses"});
+    EXPECT_EQ(killed.signal, SIGKILL);
+    for (const char* name : {"a.ses", "b.ses", "c.ses"}) {
+        Bytes now = ReadBack(sandbox, name);
+        EXPECT_TRUE(now == Profile(23) || now == Profile(1)) << name;
+        Bytes backup = ReadBack(sandbox, std::string(name) + ".bak");
+        EXPECT_TRUE(backup == Profile(24) || backup == Profile(23)) << name;
     }
+    bool leftSomething = Names(sandbox).size() > 6;
+    sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", std::nullopt);
+    ToolRun next = sandbox.Run({"--set", "Last Used Port", "2", "a.ses", "b.ses", "c.ses"});
+    EXPECT_EQ(next.status, 0) << next.out;
+    EXPECT_EQ(next.out.find(", left behind by a run that ended early") != std::string::npos, leftSomething)
+        << next.out;
+    // Killed after a file's rename (steps 19 to 21), before its backup
+    // (steps 22 to 24): its old bytes, found nowhere else, are kept as
+    // a numbered backup.
+    const int renamed = std::clamp(step - 19, 0, 3);
+    const int backedUp = std::clamp(step - 22, 0, 3);
+    std::vector<std::string> expected;
+    int k = 0;
+    for (const char* name : {"a.ses", "b.ses", "c.ses"}) {
+        EXPECT_EQ(ReadBack(sandbox, name), Profile(2)) << name;
+        expected.insert(expected.end(), {name, std::string(name) + ".bak"});
+        if (k < renamed && k >= backedUp) {
+            expected.push_back(std::string(name) + ".bak.~1~");
+            EXPECT_EQ(ReadBack(sandbox, std::string(name) + ".bak.~1~"), Profile(23)) << name;
+        }
+        ++k;
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(sandbox), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(SetFaults, ARunKilledAtAStep, testing::Range(1, kStepsOfThreeFiles + 1),
+                         NumberedName{"Step"});
 
 // A real full disk: a small file system of its own, filled up but for 20
 // KiB, room for the new files of one profile and not of three.
@@ -257,55 +263,66 @@ TEST(SetFaults, AFullDiskChangesNoFileAndKeepsEveryBackup) {
     EXPECT_TRUE(run.out.ends_with(kNothingChanged + "status 8\nfolder as it was\n")) << run.out;
 }
 
-// kill -9 at moments that fall anywhere in the run: each file old or new,
-// and after the next run nothing left behind.
-TEST(SetFaults, KilledAtAnyMomentEachFileIsOldOrNew) {
+// kill -9 at moments that fall anywhere in the run, 2.5 ms apart from one
+// round to the next: each file old or new, and after the next run nothing
+// left behind.
+class KilledAtAMoment : public testing::TestWithParam<int> {};
+
+TEST_P(KilledAtAMoment, EachFileIsOldOrNew) {
     if (TestingWindowsBuild()) GTEST_SKIP() << "POSIX signals";
-    for (int round = 0; round < 8; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        Sandbox sandbox;
-        std::vector<std::string> arguments = {"--set", "Last Used Port", "1"};
-        for (int i = 0; i < 20; ++i) {
-            sandbox.Write(ProfileName(i), Profile(23));
-            arguments.push_back(ProfileName(i));
-        }
-        int input = -1, output = -1;
-        int process = sandbox.Start(ToolWords(), arguments, &input, &output);
-        usleep(static_cast<useconds_t>(round * 2500));
-        kill(process, SIGKILL);
-        close(input);
-        close(output);
-        int status = 0;
-        waitpid(process, &status, 0);
-        for (int i = 0; i < 20; ++i) {
-            Bytes now = ReadBack(sandbox, ProfileName(i));
-            EXPECT_TRUE(now == Profile(23) || now == Profile(1)) << i;
-        }
-        ToolRun next = sandbox.Run({"--no-backup", "--set", "Last Used Port", "2", "p0.ses"});
-        EXPECT_EQ(next.status, 0) << next.out;
-        for (const std::string& name : Names(sandbox)) {
-            EXPECT_TRUE(name.ends_with(".ses") || name.ends_with(".ses.bak") || name.ends_with(".ses.bak.~1~"))
-                << name;
-        }
+    const int round = GetParam();
+    Sandbox sandbox;
+    std::vector<std::string> arguments = {"--set", "Last Used Port", "1"};
+    for (int i = 0; i < 20; ++i) {
+        sandbox.Write(ProfileName(i), Profile(23));
+        arguments.push_back(ProfileName(i));
+    }
+    int input = -1, output = -1;
+    int process = sandbox.Start(ToolWords(), arguments, &input, &output);
+    usleep(static_cast<useconds_t>(round * 2500));
+    kill(process, SIGKILL);
+    close(input);
+    close(output);
+    int status = 0;
+    waitpid(process, &status, 0);
+    for (int i = 0; i < 20; ++i) {
+        Bytes now = ReadBack(sandbox, ProfileName(i));
+        EXPECT_TRUE(now == Profile(23) || now == Profile(1)) << i;
+    }
+    ToolRun next = sandbox.Run({"--no-backup", "--set", "Last Used Port", "2", "p0.ses"});
+    EXPECT_EQ(next.status, 0) << next.out;
+    for (const std::string& name : Names(sandbox)) {
+        EXPECT_TRUE(name.ends_with(".ses") || name.ends_with(".ses.bak") || name.ends_with(".ses.bak.~1~"))
+            << name;
     }
 }
 
-TEST(SetFiles, APipeOrADeviceIsRefusedAndNothingWaitsForIt) {
+INSTANTIATE_TEST_SUITE_P(SetFaults, KilledAtAMoment, testing::Range(0, 8), NumberedName{"Round"});
+
+struct NotAFile : NamedCase {
+    const char* name;
+};
+
+class NotAFileAmongProfiles : public testing::TestWithParam<NotAFile> {};
+
+TEST_P(NotAFileAmongProfiles, IsRefusedAndNothingWaitsForIt) {
     if (TestingWindowsBuild()) GTEST_SKIP() << "POSIX pipes and devices";
+    const char* name = GetParam().name;
     Sandbox sandbox;
     sandbox.Write("a.ses", Profile(23));
     ASSERT_EQ(mkfifo(Path(sandbox, "pipe.ses").c_str(), 0666), 0);
     fs::create_symlink("/dev/zero", Path(sandbox, "zero.ses"));
-    for (const char* name : {"pipe.ses", "zero.ses"}) {
-        SCOPED_TRACE(name);
-        ExpectRun(sandbox.Run({"--set", "Last Used Port", "1", "a.ses", name}),
-                  std::string("Error opening file ") + name + "\nrc=" + std::to_string(ENOTSUP) + " msg=" + std::strerror(ENOTSUP) + "\n" +
-                      kNothingChanged,
-                  8);
-        EXPECT_EQ(ReadBack(sandbox, "a.ses"), Profile(23));
-        EXPECT_EQ(Names(sandbox), (std::vector<std::string>{"a.ses", "pipe.ses", "zero.ses"}));
-    }
+    ExpectRun(sandbox.Run({"--set", "Last Used Port", "1", "a.ses", name}),
+              std::string("Error opening file ") + name + "\nrc=" + std::to_string(ENOTSUP) + " msg=" + std::strerror(ENOTSUP) + "\n" +
+                  kNothingChanged,
+              8);
+    EXPECT_EQ(ReadBack(sandbox, "a.ses"), Profile(23));
+    EXPECT_EQ(Names(sandbox), (std::vector<std::string>{"a.ses", "pipe.ses", "zero.ses"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(SetFiles, NotAFileAmongProfiles,
+                         testing::Values(NotAFile{"a pipe", "pipe.ses"}, NotAFile{"a device", "zero.ses"}),
+                         CaseName());
 
 TEST(SetFaults, AClosedOutputDoesNotStopTheChangeHalfway) {
     if (TestingWindowsBuild()) GTEST_SKIP() << "a closed pipe ends a POSIX process";
@@ -425,22 +442,29 @@ TEST(SetOwnership, TheNewFileAndItsBackupKeepOwnerModeAndExtendedAttributes) {
     if (setxattr(path.c_str(), "user.owner-note", "kept", 4, 0) != 0) GTEST_SKIP() << "no user attributes here";
     ExpectRun(sandbox.Run({"--set", "Last Used Port", "1", "a.ses"}), PortChange("a.ses.bak", "a.ses", 23, 1), 0);
     for (const char* name : {"a.ses", "a.ses.bak"}) {
-        SCOPED_TRACE(name);
         struct stat status;
-        ASSERT_EQ(stat(Path(sandbox, name).c_str(), &status), 0);
-        EXPECT_EQ(status.st_uid, 1234u);
-        EXPECT_EQ(status.st_gid, 2345u);
-        EXPECT_EQ(status.st_mode & 07777, 02640u);
+        ASSERT_EQ(stat(Path(sandbox, name).c_str(), &status), 0) << name;
+        EXPECT_EQ(status.st_uid, 1234u) << name;
+        EXPECT_EQ(status.st_gid, 2345u) << name;
+        EXPECT_EQ(status.st_mode & 07777, 02640u) << name;
         char value[16] = {};
-        EXPECT_EQ(getxattr(Path(sandbox, name).c_str(), "user.owner-note", value, sizeof value), 4);
-        EXPECT_STREQ(value, "kept");
+        EXPECT_EQ(getxattr(Path(sandbox, name).c_str(), "user.owner-note", value, sizeof value), 4) << name;
+        EXPECT_STREQ(value, "kept") << name;
     }
 }
 
 // What root would ignore, run as an ordinary user: a file it may write but
 // does not own (a new file would be its own), a folder it may not write.
-TEST(SetOwnership, AsAnOrdinaryUserWhatCannotBeKeptIsRefusedBeforeAnyFileChanges) {
+struct OrdinaryUserCase : NamedCase {
+    std::string file;
+    std::string refusal;
+};
+
+class AsAnOrdinaryUser : public testing::TestWithParam<OrdinaryUserCase> {};
+
+TEST_P(AsAnOrdinaryUser, WhatCannotBeKeptIsRefusedBeforeAnyFileChanges) {
     if (TestingWindowsBuild() || !CanRunAsOrdinaryUser()) GTEST_SKIP() << "needs root and setpriv";
+    const OrdinaryUserCase& c = GetParam();
     Sandbox sandbox;
     ASSERT_EQ(chmod(sandbox.Folder().c_str(), 0777), 0);
     std::string reach = "setpriv --reuid=65534 --regid=65534 --clear-groups test -w '" + sandbox.Folder() + "'";
@@ -455,12 +479,16 @@ TEST(SetOwnership, AsAnOrdinaryUserWhatCannotBeKeptIsRefusedBeforeAnyFileChanges
     }
     ASSERT_EQ(chmod(Path(sandbox, "mine/b.ses").c_str(), 0666), 0);  // root's, writable by all
     ASSERT_EQ(chmod(Path(sandbox, "shut").c_str(), 0555), 0);
-    struct Case {
-        const char* why;
-        std::string file;
-        std::string refusal;
-    };
-    const std::vector<Case> cases = {
+    ToolRun run = RunThrough(sandbox, kOrdinaryUser, {"--set", "Last Used Port", "1", "mine/a.ses", c.file});
+    EXPECT_EQ(run.out, c.refusal + kNothingChanged);
+    EXPECT_EQ(run.status, 8);
+    EXPECT_EQ(ReadBack(sandbox, "mine/a.ses"), Profile(23));
+    EXPECT_EQ(ReadBack(sandbox, c.file), Profile(23));
+    EXPECT_EQ(Names(sandbox, "mine"), (std::vector<std::string>{"a.ses", "b.ses"}));
+}
+
+std::vector<OrdinaryUserCase> OrdinaryUserCases() {
+    return {
         {"a file of another owner", "mine/b.ses",
          "rareduzuver: mine/b.ses: a new file cannot keep its owner and group (user 0, group 0)\nrc=1 msg=" +
              std::string(std::strerror(EPERM)) + "\n"},
@@ -468,16 +496,9 @@ TEST(SetOwnership, AsAnOrdinaryUserWhatCannotBeKeptIsRefusedBeforeAnyFileChanges
          "rareduzuver: shut/c.ses: a file beside it cannot be made\nrc=13 msg=" + std::string(std::strerror(EACCES)) +
              "\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        ToolRun run = RunThrough(sandbox, kOrdinaryUser, {"--set", "Last Used Port", "1", "mine/a.ses", c.file});
-        EXPECT_EQ(run.out, c.refusal + kNothingChanged);
-        EXPECT_EQ(run.status, 8);
-        EXPECT_EQ(ReadBack(sandbox, "mine/a.ses"), Profile(23));
-        EXPECT_EQ(ReadBack(sandbox, c.file), Profile(23));
-        EXPECT_EQ(Names(sandbox, "mine"), (std::vector<std::string>{"a.ses", "b.ses"}));
-    }
 }
+
+INSTANTIATE_TEST_SUITE_P(SetOwnership, AsAnOrdinaryUser, testing::ValuesIn(OrdinaryUserCases()), CaseName());
 
 TEST(SetLinks, ASymbolicLinkIsWrittenThroughAndStaysALink) {
     if (TestingWindowsBuild()) GTEST_SKIP() << "POSIX links";
@@ -600,33 +621,41 @@ TEST(SetBackups, RestoreSwapsAFileWithItsBackupAndASecondRestoreUndoesIt) {
 
 // After options a backup is read as the kind of the file it backs up; the
 // plain two-file command line stays as it always was.
-TEST(SetBackups, ABackupIsReadAsTheKindOfItsFileAfterOptions) {
+struct BackupRun : NamedCase {
+    std::vector<std::string> arguments;
+    std::string out;
+    int status;
+};
+
+class Backups : public testing::TestWithParam<BackupRun> {};
+
+TEST_P(Backups, AreReadAsTheKindOfTheirFileAfterOptions) {
     Sandbox sandbox;
     sandbox.Write("a.ses", Profile(1));
     sandbox.Write("a.ses.bak", Profile(23));
     sandbox.Write("a.ses.bak.~2~", Profile(24));
     sandbox.Write("a.ses.old", Profile(23));
-    const std::string portChange = "\nComparing SES files a.ses : a.ses.bak\n"
-                                   "\nGeneral Options ----------------------------------------\n\n"
-                                   "Last Used Port:                1 : 23\n";
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string out;
-        int status;
-    };
-    const std::vector<Case> cases = {
-        {{"--exit-code", "a.ses", "a.ses.bak"}, portChange, 1},
-        {{"--get", "Last Used Port", "a.ses.bak", "a.ses.bak.~2~"}, "a.ses.bak: 23\na.ses.bak.~2~: 24\n", 0},
-        {{"a.ses", "a.ses.bak"}, "When comparing files, both need to be the same type\n", 8},
-        {{"--exit-code", "a.ses", "a.ses.old"}, "When comparing files, both need to be the same type\n", 8},
-        {{"--get", "Last Used Port", "a.ses.old"},
-         "rareduzuver: a.ses.old: the tool reads SES, KEY, BAR and PAD files\n", 8},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
-        ExpectRun(sandbox.Run(c.arguments), c.out, c.status);
-    }
+    ExpectRun(sandbox.Run(GetParam().arguments), GetParam().out, GetParam().status);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SetBackups, Backups,
+    testing::Values(
+        BackupRun{"a comparison with its backup",
+                  {"--exit-code", "a.ses", "a.ses.bak"},
+                  "\nComparing SES files a.ses : a.ses.bak\n"
+                  "\nGeneral Options ----------------------------------------\n\n"
+                  "Last Used Port:                1 : 23\n",
+                  1},
+        BackupRun{"values of backups", {"--get", "Last Used Port", "a.ses.bak", "a.ses.bak.~2~"},
+                  "a.ses.bak: 23\na.ses.bak.~2~: 24\n", 0},
+        BackupRun{"the plain comparison", {"a.ses", "a.ses.bak"},
+                  "When comparing files, both need to be the same type\n", 8},
+        BackupRun{"a comparison with a file that is no backup", {"--exit-code", "a.ses", "a.ses.old"},
+                  "When comparing files, both need to be the same type\n", 8},
+        BackupRun{"the value of a file that is no backup", {"--get", "Last Used Port", "a.ses.old"},
+                  "rareduzuver: a.ses.old: the tool reads SES, KEY, BAR and PAD files\n", 8}),
+    CaseName());
 
 TEST(SetJson, EachFileHasItsResultAndTheStatusTellsTheWhole) {
     // (A failed rollback as JSON is checked with the faults that make it.)
@@ -647,28 +676,38 @@ TEST(SetJson, EachFileHasItsResultAndTheStatusTellsTheWhole) {
     EXPECT_EQ(nlohmann::json::parse(refused.out)["status"], 8);
 }
 
-TEST(SetOptions, TheOptionsOfAChangeAreRefusedWithoutOne) {
+struct ChangeOption : NamedCase {
+    std::vector<std::string> arguments;
+    std::string out;
+};
+
+class ChangeOptions : public testing::TestWithParam<ChangeOption> {};
+
+TEST_P(ChangeOptions, AreRefusedWithoutAChange) {
     Sandbox sandbox;
     sandbox.Write("a.ses", Profile(23));
     std::string folder = FolderPicture(sandbox);
-    const std::string inPlace = "rareduzuver: --in-place goes with --set (see rareduzuver --help)\n";
-    const std::string numbered = "rareduzuver: --numbered-backups goes with --set (see rareduzuver --help)\n";
-    const std::string seconds = "rareduzuver: --wait takes a whole number of seconds from 0 to 86400\n";
-    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--in-place", "a.ses"}, inPlace},
-        {{"--numbered-backups", "--get", "Brightness", "a.ses"}, numbered},
-        {{"--in-place", "--restore", "a.ses"}, inPlace},
-        {{"--wait", "-1", "--set", "Brightness", "1", "a.ses"}, seconds},
-        {{"--wait", "86401", "--set", "Brightness", "1", "a.ses"}, seconds},
-        {{"--wait", "", "--set", "Brightness", "1", "a.ses"}, seconds},
-        {{"--restore"}, "rareduzuver: --restore needs one or more files (see rareduzuver --help)\n"},
-    };
-    for (const auto& [arguments, out] : cases) {
-        SCOPED_TRACE(arguments.front());
-        ExpectRun(sandbox.Run(arguments), out, 8);
-    }
+    ExpectRun(sandbox.Run(GetParam().arguments), GetParam().out, 8);
     EXPECT_EQ(FolderPicture(sandbox), folder);
 }
+
+const std::string kInPlace = "rareduzuver: --in-place goes with --set (see rareduzuver --help)\n";
+const std::string kNumbered = "rareduzuver: --numbered-backups goes with --set (see rareduzuver --help)\n";
+const std::string kSeconds = "rareduzuver: --wait takes a whole number of seconds from 0 to 86400\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    SetOptions, ChangeOptions,
+    testing::Values(
+        ChangeOption{"in place with a listing", {"--in-place", "a.ses"}, kInPlace},
+        ChangeOption{"numbered backups with values", {"--numbered-backups", "--get", "Brightness", "a.ses"},
+                     kNumbered},
+        ChangeOption{"in place with a restore", {"--in-place", "--restore", "a.ses"}, kInPlace},
+        ChangeOption{"a wait below 0", {"--wait", "-1", "--set", "Brightness", "1", "a.ses"}, kSeconds},
+        ChangeOption{"a wait over a day", {"--wait", "86401", "--set", "Brightness", "1", "a.ses"}, kSeconds},
+        ChangeOption{"an empty wait", {"--wait", "", "--set", "Brightness", "1", "a.ses"}, kSeconds},
+        ChangeOption{"a restore of no file", {"--restore"},
+                     "rareduzuver: --restore needs one or more files (see rareduzuver --help)\n"}),
+    CaseName());
 
 // Memory that does not grow with the number of files: 600 profiles cost
 // what a few do (a run that kept each file's 100000-byte image would need
