@@ -14,6 +14,7 @@
 #include "edited_files.h"
 #include "key_list_builder.h"
 #include "key_table_builder.h"
+#include "named_cases.h"
 #include "panel_builder.h"
 #include "session_builder.h"
 #include "tool_runner.h"
@@ -81,8 +82,7 @@ Bytes Keypad(const std::function<void(Button&)>& change) {
     return PanelBuilder::Keypad().Add(button).Build();
 }
 
-struct SetCase {
-    const char* why;
+struct SetCase : NamedCase {
     std::string file;
     Bytes before;
     std::vector<std::string> sets;   // path, value, path, value, ...
@@ -228,28 +228,30 @@ std::string ExpectedChange(const Sandbox& sandbox, const SetCase& c, const std::
     return out;
 }
 
-TEST(SetValues, OnlyTheFieldChangesAndTheListingShowsTheValue) {
-    for (const SetCase& c : Cases()) {
-        SCOPED_TRACE(c.why);
-        if (c.posixOnly && TestingWindowsBuild()) continue;
-        Sandbox sandbox;
-        if (!c.keyList.empty()) sandbox.WriteKeyList(c.keyList);
-        sandbox.Write(c.file, c.before);
-        bool changes = c.before != c.after;
-        std::string expected = ExpectedChange(sandbox, c, changes ? c.file + ".bak" : c.file);
-        ExpectRun(sandbox.Run(SetArguments(c)), expected, 0);
-        EXPECT_EQ(ReadBack(sandbox, c.file), c.after);
-        // The original is kept beside the file, only when the file changed.
-        EXPECT_EQ(FileExists(sandbox, c.file + ".bak"), changes);
-        if (changes) {
-            EXPECT_EQ(ReadBack(sandbox, c.file + ".bak"), c.before);
-        }
-        std::string notice = UsesFunctionList(c.file) && c.keyList.empty() ? kNoKeyList : "";
-        for (std::size_t i = 0; i < c.shown.size(); ++i) {
-            ExpectRun(sandbox.Run({"--get", c.sets[2 * i], c.file}), notice + c.file + ": " + c.shown[i] + "\n", 0);
-        }
+class SetValue : public testing::TestWithParam<SetCase> {};
+
+TEST_P(SetValue, ChangesOnlyTheFieldAndTheListingShowsTheValue) {
+    const SetCase& c = GetParam();
+    if (c.posixOnly && TestingWindowsBuild()) GTEST_SKIP() << "Windows takes the argument's bytes as they are";
+    Sandbox sandbox;
+    if (!c.keyList.empty()) sandbox.WriteKeyList(c.keyList);
+    sandbox.Write(c.file, c.before);
+    bool changes = c.before != c.after;
+    std::string expected = ExpectedChange(sandbox, c, changes ? c.file + ".bak" : c.file);
+    ExpectRun(sandbox.Run(SetArguments(c)), expected, 0);
+    EXPECT_EQ(ReadBack(sandbox, c.file), c.after);
+    // The original is kept beside the file, only when the file changed.
+    EXPECT_EQ(FileExists(sandbox, c.file + ".bak"), changes);
+    if (changes) {
+        EXPECT_EQ(ReadBack(sandbox, c.file + ".bak"), c.before);
+    }
+    std::string notice = UsesFunctionList(c.file) && c.keyList.empty() ? kNoKeyList : "";
+    for (std::size_t i = 0; i < c.shown.size(); ++i) {
+        ExpectRun(sandbox.Run({"--get", c.sets[2 * i], c.file}), notice + c.file + ": " + c.shown[i] + "\n", 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SetValues, SetValue, testing::ValuesIn(Cases()), CaseName());
 
 TEST(SetValues, DryRunPrintsTheSameChangesAndWritesNothing) {
     Sandbox sandbox;
@@ -338,8 +340,7 @@ TEST(SetValues, BytesPastTheFirst100000AreKept) {
 
 // ---- Refusals: every file stays as it was, byte for byte ----
 
-struct Refusal {
-    const char* why;
+struct Refusal : NamedCase {
     std::vector<std::pair<std::string, Bytes>> files;
     std::vector<std::string> arguments;
     std::string out;
@@ -474,17 +475,19 @@ std::vector<Refusal> Refusals() {
     };
 }
 
-TEST(SetRefusals, LeaveEveryFileAsItWas) {
-    for (const Refusal& refusal : Refusals()) {
-        SCOPED_TRACE(refusal.why);
-        if (refusal.posixOnly && TestingWindowsBuild()) continue;
-        Sandbox sandbox;
-        for (const auto& [name, bytes] : refusal.files) sandbox.Write(name, bytes);
-        std::string folder = FolderPicture(sandbox);
-        ExpectRun(sandbox.Run(refusal.arguments), refusal.out, 8);
-        EXPECT_EQ(FolderPicture(sandbox), folder);
-    }
+class SetRefusal : public testing::TestWithParam<Refusal> {};
+
+TEST_P(SetRefusal, LeavesEveryFileAsItWas) {
+    const Refusal& refusal = GetParam();
+    if (refusal.posixOnly && TestingWindowsBuild()) GTEST_SKIP() << "Windows takes the argument's bytes as they are";
+    Sandbox sandbox;
+    for (const auto& [name, bytes] : refusal.files) sandbox.Write(name, bytes);
+    std::string folder = FolderPicture(sandbox);
+    ExpectRun(sandbox.Run(refusal.arguments), refusal.out, 8);
+    EXPECT_EQ(FolderPicture(sandbox), folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(SetRefusals, SetRefusal, testing::ValuesIn(Refusals()), CaseName());
 
 TEST(SetRefusals, AFileThatCannotBeOpenedIsNamedWithTheSystemsCode) {
     Sandbox sandbox;

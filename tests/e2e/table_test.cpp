@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "key_table_builder.h"
+#include "named_cases.h"
 #include "panel_builder.h"
 #include "read_csv.h"
 #include "session_builder.h"
@@ -155,21 +156,30 @@ TEST(Table, KeypadRowsNameXAndY) {
 
 // Refusals come before anything else is printed (the missing key.lst line
 // of reports of bindings aside), with status 8.
-struct Refusal {
-    const char* why;
+struct Refusal : NamedCase {
     std::vector<std::string> arguments;
     std::string out;
 };
 
-TEST(Table, RefusesBeforePrintingAnything) {
-    Sandbox sandbox;
+void WriteRefusedFiles(const Sandbox& sandbox) {
     sandbox.Write("a.ses", Profile("Office", "mvs1"));
     sandbox.Write("a.key", KeyTableBuilder().Build());
     sandbox.Write("a.bar", PanelBuilder::Toolbar().Add({}).Build());
     sandbox.Write("junk.ses", Bytes{'T', 'a', 'r', 'n', 'u'});
     sandbox.Write("junk.key", Bytes{});
     sandbox.Write("a.pad", PanelBuilder::Toolbar().Add({}).Build());
-    const std::vector<Refusal> refusals = {
+}
+
+class TableRefusals : public testing::TestWithParam<Refusal> {};
+
+TEST_P(TableRefusals, ComeBeforeAnythingIsPrinted) {
+    Sandbox sandbox;
+    WriteRefusedFiles(sandbox);
+    ExpectRun(sandbox.Run(GetParam().arguments), GetParam().out, 8);
+}
+
+std::vector<Refusal> TableRefusalCases() {
+    return {
         {"one file", {"--table", "a.ses"}, "rareduzuver: --table needs two or more files (see rareduzuver --help)\n"},
         {"mixed kinds", {"--table", "a.ses", "a.ses", "a.key"},
          "rareduzuver: --table takes files of one kind: a.ses and a.key differ\n"},
@@ -187,10 +197,13 @@ TEST(Table, RefusesBeforePrintingAnything) {
          "{\n  \"schema\": 1,\n  \"error\": \"Error, Session file version not known for junk.ses\\n\",\n"
          "  \"status\": 8\n}\n"},
     };
-    for (const Refusal& refusal : refusals) {
-        SCOPED_TRACE(refusal.why);
-        ExpectRun(sandbox.Run(refusal.arguments), refusal.out, 8);
-    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TableRefusals, testing::ValuesIn(TableRefusalCases()), CaseName());
+
+TEST(Table, AFileThatCannotBeOpenedIsRefusedWithTheSystemsCode) {
+    Sandbox sandbox;
+    WriteRefusedFiles(sandbox);
     ExpectOpenError(sandbox.Run({"--table", "a.ses", "missing.ses", "junk.ses"}), "", "missing.ses", 2, 2);
 }
 
@@ -258,7 +271,7 @@ TEST(Table, CsvReadsBackWithPythonsCsvModule) {
 
 // Every kind in CSV and JSON: the same rows in both, named alike, one
 // cell per file, and the CSV's empty field where JSON has null.
-struct KindCase {
+struct KindCase : NamedCase {
     const char* extension;
     Bytes first, second;
     std::vector<std::string> csvHeader;  // the row-naming columns
@@ -266,52 +279,56 @@ struct KindCase {
     std::size_t rows;
 };
 
-TEST(Table, EveryKindAgreesInCsvAndJson) {
+class EveryKind : public testing::TestWithParam<KindCase> {};
 
-    const std::vector<KindCase> cases = {
-        {"ses", Profile("Office", "mvs1"), Profile("Branch", "mvs1"), {"section", "setting"}, {"section", "label"}, 165},
-        {"key", KeyTableBuilder(KeyVersion::V1_00).Bind(3, Shift::Alt, Macro(0).WithI()).Macros({"a,\"b\""}).Build(),
-         KeyTableBuilder().Build(), {"number", "key", "shift"}, {"number", "name", "shift"}, 119 * 4},
-        {"bar", PanelBuilder::Toolbar().Add({.x = 5}).Separator().Build(), PanelBuilder::Toolbar().Add({}).Build(),
-         {"button", "field"}, {"button", "field"}, 2 * 6},
-        {"pad", PanelBuilder::Keypad().Add({.y = 5}).Build(), PanelBuilder::Keypad().Add({}).Add({}).Build(),
-         {"button", "field"}, {"button", "field"}, 2 * 7},
-    };
-    for (const KindCase& kind : cases) {
-        SCOPED_TRACE(kind.extension);
-        Sandbox sandbox;
-        const std::string a = std::string("a.") + kind.extension, b = std::string("b.") + kind.extension;
-        sandbox.Write(a, kind.first);
-        sandbox.Write(b, kind.second);
-        ToolRun csvRun = sandbox.Run({"--table", "--csv", a, b});
-        ToolRun jsonRun = sandbox.Run({"--table", "--json", a, b});
-        ASSERT_EQ(csvRun.status, 0);
-        ASSERT_EQ(jsonRun.status, 0);
-        nlohmann::json csv = ReadCsv(sandbox, csvRun);
-        nlohmann::json json = nlohmann::json::parse(jsonRun.out);
-        std::vector<std::string> header = kind.csvHeader;
-        header.push_back(a);
-        header.push_back(b);
-        ASSERT_EQ(csv[0], nlohmann::json(header));
-        ASSERT_EQ(csv.size(), 1 + kind.rows);
-        ASSERT_EQ(json["rows"].size(), kind.rows);
-        EXPECT_EQ(json["files"], nlohmann::json({a, b}));
-        for (std::size_t row = 0; row < kind.rows; ++row) {
-            const nlohmann::json& line = csv[row + 1];
-            const nlohmann::json& entry = json["rows"][row];
-            ASSERT_EQ(line.size(), header.size()) << line;
-            nlohmann::json named = nlohmann::json::array();
-            for (const std::string& member : kind.jsonNames) {
-                named.push_back(entry[member].is_number() ? nlohmann::json(entry[member].dump()) : entry[member]);
-            }
-            for (std::size_t i = 0; i < kind.jsonNames.size(); ++i) EXPECT_EQ(line[i], named[i]) << entry;
-            ASSERT_EQ(entry["cells"].size(), 2u);
-            for (std::size_t file = 0; file < 2; ++file) {
-                const nlohmann::json& cell = entry["cells"][file];
-                EXPECT_EQ(line[kind.jsonNames.size() + file], cell.is_null() ? nlohmann::json("") : cell) << entry;
-            }
+TEST_P(EveryKind, AgreesInCsvAndJson) {
+    const KindCase& kind = GetParam();
+    Sandbox sandbox;
+    const std::string a = std::string("a.") + kind.extension, b = std::string("b.") + kind.extension;
+    sandbox.Write(a, kind.first);
+    sandbox.Write(b, kind.second);
+    ToolRun csvRun = sandbox.Run({"--table", "--csv", a, b});
+    ToolRun jsonRun = sandbox.Run({"--table", "--json", a, b});
+    ASSERT_EQ(csvRun.status, 0);
+    ASSERT_EQ(jsonRun.status, 0);
+    nlohmann::json csv = ReadCsv(sandbox, csvRun);
+    nlohmann::json json = nlohmann::json::parse(jsonRun.out);
+    std::vector<std::string> header = kind.csvHeader;
+    header.push_back(a);
+    header.push_back(b);
+    ASSERT_EQ(csv[0], nlohmann::json(header));
+    ASSERT_EQ(csv.size(), 1 + kind.rows);
+    ASSERT_EQ(json["rows"].size(), kind.rows);
+    EXPECT_EQ(json["files"], nlohmann::json({a, b}));
+    for (std::size_t row = 0; row < kind.rows; ++row) {
+        const nlohmann::json& line = csv[row + 1];
+        const nlohmann::json& entry = json["rows"][row];
+        ASSERT_EQ(line.size(), header.size()) << line;
+        nlohmann::json named = nlohmann::json::array();
+        for (const std::string& member : kind.jsonNames) {
+            named.push_back(entry[member].is_number() ? nlohmann::json(entry[member].dump()) : entry[member]);
+        }
+        for (std::size_t i = 0; i < kind.jsonNames.size(); ++i) EXPECT_EQ(line[i], named[i]) << entry;
+        ASSERT_EQ(entry["cells"].size(), 2u);
+        for (std::size_t file = 0; file < 2; ++file) {
+            const nlohmann::json& cell = entry["cells"][file];
+            EXPECT_EQ(line[kind.jsonNames.size() + file], cell.is_null() ? nlohmann::json("") : cell) << entry;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EveryKind,
+    testing::Values(
+        KindCase{"session profiles", "ses", Profile("Office", "mvs1"), Profile("Branch", "mvs1"),
+                 {"section", "setting"}, {"section", "label"}, 165},
+        KindCase{"key tables", "key",
+                 KeyTableBuilder(KeyVersion::V1_00).Bind(3, Shift::Alt, Macro(0).WithI()).Macros({"a,\"b\""}).Build(),
+                 KeyTableBuilder().Build(), {"number", "key", "shift"}, {"number", "name", "shift"}, 119 * 4},
+        KindCase{"toolbars", "bar", PanelBuilder::Toolbar().Add({.x = 5}).Separator().Build(),
+                 PanelBuilder::Toolbar().Add({}).Build(), {"button", "field"}, {"button", "field"}, 2 * 6},
+        KindCase{"keypads", "pad", PanelBuilder::Keypad().Add({.y = 5}).Build(),
+                 PanelBuilder::Keypad().Add({}).Add({}).Build(), {"button", "field"}, {"button", "field"}, 2 * 7}),
+    CaseName());
 
 }  // namespace
