@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "edited_files.h"
 #include "key_table_builder.h"
 #include "named_cases.h"
 #include "panel_builder.h"
@@ -37,11 +36,6 @@ struct Combination : NamedCase {
     int status;
     std::string shows;
 };
-
-std::string ReadFile(const Sandbox& sandbox, const std::string& name) {
-    std::ifstream in(sandbox.Folder() + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> FolderNames(const Sandbox& sandbox, const std::string& folder) {
     std::vector<std::string> names;
@@ -143,8 +137,7 @@ TEST_P(WorkingCombinations, ShowWhatTheyMakeAndNoRefusal) {
     EXPECT_EQ(run.out.find("rareduzuver: "), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "");
     // A dry run changed no profile.
-    const Bytes before = CompleteSessionProfile().Build();
-    EXPECT_EQ(ReadFile(sandbox, "a.ses"), std::string(before.begin(), before.end()));
+    EXPECT_EQ(ReadBack(sandbox, "a.ses"), CompleteSessionProfile().Build());
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionCombinations, WorkingCombinations, testing::ValuesIn(Works()), CaseName());
@@ -157,8 +150,7 @@ TEST_P(RefusedCombinations, PrintOneLineAndChangeNothing) {
     WriteFleetFor(sandbox, c);
     ExpectRun(sandbox.Run(c.arguments), c.shows, 8);
     // A refused --set changed no profile.
-    const Bytes before = CompleteSessionProfile().Build();
-    EXPECT_EQ(ReadFile(sandbox, "a.ses"), std::string(before.begin(), before.end()));
+    EXPECT_EQ(ReadBack(sandbox, "a.ses"), CompleteSessionProfile().Build());
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionCombinations, RefusedCombinations, testing::ValuesIn(Refused()), CaseName());
@@ -208,7 +200,7 @@ TEST_P(OutputFile, HoldsWhatTheScreenWouldShow) {
     std::vector<std::string> arguments = {"--output", "out/report.txt"};
     arguments.insert(arguments.end(), line.begin(), line.end());
     ExpectRun(sandbox.Run(arguments), "", screen.status);
-    EXPECT_EQ(ReadFile(sandbox, "out/report.txt"), screen.rawOut);
+    EXPECT_EQ(ReadBack(sandbox, "out/report.txt"), Bytes(screen.rawOut.begin(), screen.rawOut.end()));
     EXPECT_EQ(FolderNames(sandbox, "out"), std::vector<std::string>{"report.txt"});
 }
 
@@ -235,7 +227,7 @@ TEST(Output, RefusedOrUnwritableLeavesTheFileAsItWas) {
     const ToolRun missing = sandbox.Run({"--json", "--output", "kept.txt", "missing.ses"});
     EXPECT_EQ(missing.status, 8);
     EXPECT_TRUE(missing.out.starts_with("{\n  \"schema\": 1,\n  \"error\": \"Error opening file missing.ses")) << missing.out;
-    EXPECT_EQ(ReadFile(sandbox, "kept.txt"), "old");
+    EXPECT_EQ(ReadBack(sandbox, "kept.txt"), (Bytes{'o', 'l', 'd'}));
     const ToolRun unwritable = sandbox.Run({"--output", "no/such/folder/out.txt", "a.ses"});
     EXPECT_EQ(unwritable.status, 8);
     EXPECT_EQ(unwritable.err, "");
