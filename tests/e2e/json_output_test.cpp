@@ -295,11 +295,9 @@ TEST(JsonOutput, ComparisonsHoldTheRowsTheTextPrints) {
 }
 
 // Every refusal keeps its message and its status, as a JSON object.
-struct JsonRefusal {
-    const char* why;
+struct JsonRefusal : NamedCase {
     std::vector<std::string> arguments;
     std::string error;
-    friend void PrintTo(const JsonRefusal& refusal, std::ostream* os) { *os << refusal.why; }
 };
 
 class JsonRefusals : public testing::TestWithParam<JsonRefusal> {};
@@ -337,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
         JsonRefusal{"three names", {"--json", "a.ses", "b.ses", "c.ses"},
                     "rareduzuver: give one file to list or two to compare (see rareduzuver --help)\n"},
         JsonRefusal{"unknown option after --json", {"--json", "--jsn", "good.ses"},
-                    "rareduzuver: unknown option --jsn (see rareduzuver --help)\n"}));
+                    "rareduzuver: unknown option --jsn (see rareduzuver --help)\n"}),
+    CaseName());
 
 TEST(JsonOutput, OpenErrorKeepsTheSystemsMessage) {
     Sandbox sandbox;

@@ -86,11 +86,9 @@ TEST(Options, DoubleDashEndsThemSoDashedNamesAreFiles) {
 
 // --exit-code: 1 after a comparison that printed a difference, 0 when the
 // files are identical or one file is listed, 8 after every error.
-struct ExitCase {
-    const char* why;
+struct ExitCase : NamedCase {
     std::vector<std::string> arguments;
     int status;
-    friend void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.why; }
 };
 
 class ExitCodes : public testing::TestWithParam<ExitCase> {};
@@ -121,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitCase{"a listing", {"--exit-code", "a.ses"}, 0},
                     ExitCase{"an error", {"--exit-code", "a.key", "old.key"}, 8},
                     ExitCase{"a missing file", {"--exit-code", "a.ses", "none.ses"}, 8},
-                    ExitCase{"differences without the option", {"a.ses", "b.ses"}, 0}));
+                    ExitCase{"differences without the option", {"a.ses", "b.ses"}, 0}),
+    CaseName());
 
 TEST(Options, TextconvListsWithoutTheLineThatNamesTheFile) {
     Sandbox sandbox;
