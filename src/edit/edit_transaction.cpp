@@ -210,9 +210,15 @@ int Transaction::HoldFolders(const std::vector<std::string>& paths, const char* 
 bool Transaction::Write(const std::string& name, const char* like, const FileBytes& bytes, std::string& why,
                         int& code) {
     NewFile made;
-    if (!CreateTemporaryFile(name.c_str(), like, made, why) ||
-        !WriteToTemporaryFile(made, bytes.block, bytes.blockSize)) {
+    why = "a file beside it cannot be made";
+    if (!CreateTemporaryFile(name.c_str(), like, made, why)) {
         code = LastErrorCode();
+        return false;
+    }
+    why = "a file beside it cannot be written";
+    if (!WriteToTemporaryFile(made, bytes.block, bytes.blockSize)) {
+        code = LastErrorCode();
+        AbandonTemporaryFile(made);
         return false;
     }
     if (!bytes.tailOf.empty()) {
@@ -229,10 +235,8 @@ bool Transaction::Write(const std::string& name, const char* like, const FileByt
                                });
         if (!read) {
             code = LastErrorCode();
-            if (written) {
-                why = "its bytes past the first " + std::to_string(bytes.tailAt) + " cannot be read";
-                AbandonTemporaryFile(made);
-            }
+            if (written) why = "its bytes past the first " + std::to_string(bytes.tailAt) + " cannot be read";
+            AbandonTemporaryFile(made);
             return false;
         }
         auto known = wholeHashes_.find(bytes.tailOf);
@@ -244,7 +248,8 @@ bool Transaction::Write(const std::string& name, const char* like, const FileByt
         }
         wholeHashes_[bytes.tailOf] = hash;
     }
-    if (!CloseTemporaryFile(made, why)) {
+    why = "a file beside it cannot be flushed to the disk";
+    if (!CloseTemporaryFile(made)) {
         code = LastErrorCode();
         return false;
     }

@@ -134,20 +134,20 @@ void ReleaseFolder(FolderLock& lock);
 
 // A new file written piece by piece beside the file it will replace, so
 // that a file of any length is written without being held whole. Each call
-// below returns false with LastErrorCode() set, after removing what it
-// made; `why` then names the step that failed (after a failed write, the
-// words CreateTemporaryFile left: the file cannot be written).
+// below returns false with LastErrorCode() set. A failed make or close
+// removes what it made; after a failed write the caller abandons the file.
 struct NewFile {
     std::intptr_t handle = -1;
     std::string name;
 };
 // Makes the file `temporary` (it must not exist), with the owner, group,
-// mode and extended attributes of `like` (when given).
+// mode and extended attributes of `like` (when given); `why` names what of
+// them could not be kept.
 bool CreateTemporaryFile(const char* temporary, const char* like, NewFile& file, std::string& why);
 // Writes the next `size` bytes of the file.
 bool WriteToTemporaryFile(NewFile& file, const std::uint8_t* data, std::size_t size);
 // Flushes the file to the disk and closes it.
-bool CloseTemporaryFile(NewFile& file, std::string& why);
+bool CloseTemporaryFile(NewFile& file);
 // Closes and removes a file not to be kept, LastErrorCode() unchanged.
 void AbandonTemporaryFile(NewFile& file);
 // Waits until every file CloseTemporaryFile closed in `folder` is on the

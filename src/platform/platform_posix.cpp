@@ -364,7 +364,6 @@ void ReleaseFolder(FolderLock& lock) {
 }
 
 bool CreateTemporaryFile(const char* temporary, const char* like, NewFile& file, std::string& why) {
-    why = "a file beside it cannot be made";
     if (FaultAtStep()) return false;
     int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return Fail(errno);
@@ -374,18 +373,14 @@ bool CreateTemporaryFile(const char* temporary, const char* like, NewFile& file,
         AbandonTemporaryFile(file);
         return false;
     }
-    why = "a file beside it cannot be written";
     return true;
 }
 
 bool WriteToTemporaryFile(NewFile& file, const std::uint8_t* data, std::size_t size) {
-    if (WriteAll(static_cast<int>(file.handle), data, size)) return true;
-    AbandonTemporaryFile(file);
-    return false;
+    return WriteAll(static_cast<int>(file.handle), data, size);
 }
 
-bool CloseTemporaryFile(NewFile& file, std::string& why) {
-    why = "a file beside it cannot be flushed to the disk";
+bool CloseTemporaryFile(NewFile& file) {
     int fd = static_cast<int>(file.handle);
 #if defined(__linux__)
     // Its bytes start on their way to the disk now; FlushPreparedFiles

@@ -330,26 +330,21 @@ void ReleaseFolder(FolderLock& lock) {
 
 // The new file's ACL and attributes come from the file it replaces, which
 // ReplaceFileW keeps; `like` serves POSIX. It stays hidden until closed.
-bool CreateTemporaryFile(const char* temporary, const char*, NewFile& file, std::string& why) {
-    why = "a file beside it cannot be made";
+bool CreateTemporaryFile(const char* temporary, const char*, NewFile& file, std::string&) {
     if (FaultAtStep()) return false;
     HANDLE made = CreateFileW(WideName(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
                               nullptr);
     if (made == INVALID_HANDLE_VALUE) return Fail();
     file.handle = reinterpret_cast<std::intptr_t>(made);
     file.name = temporary;
-    why = "a file beside it cannot be written";
     return true;
 }
 
 bool WriteToTemporaryFile(NewFile& file, const std::uint8_t* data, std::size_t size) {
-    if (WriteAll(reinterpret_cast<HANDLE>(file.handle), data, size)) return true;
-    AbandonTemporaryFile(file);
-    return false;
+    return WriteAll(reinterpret_cast<HANDLE>(file.handle), data, size);
 }
 
-bool CloseTemporaryFile(NewFile& file, std::string& why) {
-    why = "a file beside it cannot be flushed to the disk";
+bool CloseTemporaryFile(NewFile& file) {
     HANDLE handle = reinterpret_cast<HANDLE>(file.handle);
     if (FaultAtStep() || !(FlushFileBuffers(handle) || Fail())) {
         AbandonTemporaryFile(file);
