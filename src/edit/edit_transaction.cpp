@@ -82,7 +82,7 @@ bool ReadPieces(const char* path, std::int64_t offset, FileState* state, Take ta
     if (!OpenFileForRead(path, &handle)) return false;
     std::vector<std::uint8_t> piece(kPiece);
     bool ok = (!state || OpenedFileState(handle, *state)) && (offset == 0 || SeekFile(handle, offset));
-    for (std::uint32_t got = 0; ok; ) {
+    for (std::uint32_t got = 0; ok;) {
         ok = ReadWholeFile(handle, piece.data(), kPiece, &got);
         if (!ok || got == 0) break;
         ok = take(piece.data(), static_cast<std::size_t>(got));

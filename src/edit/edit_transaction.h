@@ -2,7 +2,10 @@
 // copy of its old ones are written beside it and flushed before the first
 // rename; the folders are held against other runs of the tool; a file
 // another program changed since it was read is never replaced; a failure
-// anywhere leaves every file, and every earlier backup, as it was.
+// anywhere leaves every file, and every earlier backup, as it was. Only a
+// file's first bytes (those the formats reach) are ever in memory: the rest
+// of a longer file is copied into both prepared files a piece at a time,
+// and the hash that tells a changed file covers every byte.
 //
 // The files the tool writes beside a target are named
 //   .NAME.rdz-new-PID  (the new bytes)   .NAME.rdz-old-PID  (the old bytes)

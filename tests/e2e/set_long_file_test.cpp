@@ -125,8 +125,13 @@ bool MeasuresMemory() {
 }
 
 // The profile with a 48 MiB tail: its first block is the profile and the
-// start of the pattern.
+// start of the pattern. The sanitizers' build, which measures no memory
+// and runs far slower, takes 8 MiB.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::uint64_t kLongLength = 8 * kMiB + 12345;
+#else
 constexpr std::uint64_t kLongLength = 48 * kMiB + 12345;
+#endif
 
 struct SetCase {
     const char* name;
