@@ -254,14 +254,8 @@ TEST(LongFileConcurrency, AChangeToTheTailBeforeTheRenamesIsRefused) {
     Sandbox sandbox;
     WriteLongFile(sandbox, "a.ses", Profile(23), kOnePieceLength, 1);
     sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "pause:" + std::to_string(kStepOfTheLastFlush));
-    int input = -1, output = -1;
-    std::vector<std::string> tool = CommandWords(std::getenv("RAREDUZUVER_TOOL") ? std::getenv("RAREDUZUVER_TOOL") : "");
-    if (tool.empty()) tool = {RAREDUZUVER_TOOL};
-    int process = sandbox.Start(tool, {"--set", "Last Used Port", "1", "a.ses"}, &input, &output);
-    close(input);
-    int status = 0;
-    ASSERT_EQ(waitpid(process, &status, WUNTRACED), process);
-    ASSERT_TRUE(WIFSTOPPED(status));
+    PausedRun paused;
+    ASSERT_TRUE(StartPaused(sandbox, {"--set", "Last Used Port", "1", "a.ses"}, paused));
     {
         struct stat before;
         ASSERT_EQ(stat(Path(sandbox, "a.ses").c_str(), &before), 0);
@@ -275,15 +269,10 @@ TEST(LongFileConcurrency, AChangeToTheTailBeforeTheRenamesIsRefused) {
         close(fd);
     }
     Digest written = DigestOf(sandbox, "a.ses");
-    kill(process, SIGCONT);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t got; (got = read(output, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(got));
-    close(output);
-    ASSERT_EQ(waitpid(process, &status, 0), process);
-    EXPECT_EQ(out, "rareduzuver: a.ses: another program changed it since this run read it; it is left as that "
-                   "program wrote it\n" + kNothingChanged);
-    EXPECT_EQ(WEXITSTATUS(status), 8);
+    ExpectRun(FinishPaused(paused),
+              "rareduzuver: a.ses: another program changed it since this run read it; it is left as that program "
+              "wrote it\n" + kNothingChanged,
+              8);
     EXPECT_EQ(DigestOf(sandbox, "a.ses"), written);
     EXPECT_EQ(Names(sandbox), (std::vector<std::string>{"a.ses"}));
 }
