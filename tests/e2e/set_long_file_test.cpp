@@ -277,6 +277,26 @@ TEST(LongFileConcurrency, AChangeToTheTailBeforeTheRenamesIsRefused) {
     EXPECT_EQ(Names(sandbox), (std::vector<std::string>{"a.ses"}));
 }
 
+// --build over a long file writes the file the document describes and
+// keeps the long one, tail and all, as its backup.
+TEST(LongFileBuild, TheFileReplacedIsKeptWholeAsItsBackup) {
+    Sandbox sandbox;
+    sandbox.Write("a.ses", Profile(23));
+    ToolRun listing = sandbox.Run({"--json", "a.ses"});
+    ASSERT_EQ(listing.status, 0);
+    sandbox.Write("a.json", Bytes(listing.out.begin(), listing.out.end()));
+    WriteLongFile(sandbox, "long.ses", Profile(24), kLongLength, 3);
+    Digest original = DigestOf(sandbox, "long.ses");
+    ExpectRun(sandbox.Run({"--build", "a.json", "long.ses"}),
+              "Wrote long.ses (" + std::to_string(Profile(23).size()) + " bytes)\n", 0);
+    EXPECT_EQ(ReadBack(sandbox, "long.ses"), Profile(23));
+    EXPECT_EQ(DigestOf(sandbox, "long.ses.bak"), original);
+    EXPECT_EQ(Names(sandbox), (std::vector<std::string>{"a.json", "a.ses", "long.ses", "long.ses.bak"}));
+    if (MeasuresMemory()) {
+        EXPECT_LT(PeakMemoryOfRuns(), 24 * 1024) << "KiB";
+    }
+}
+
 // --build to a file that does not exist yet is killed at each of its steps
 // (the new file made, written, flushed, renamed into place): it leaves the
 // file whole or absent, and what it left beside it the next run removes.
