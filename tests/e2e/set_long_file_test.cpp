@@ -301,7 +301,6 @@ TEST(LongFileBuild, TheFileReplacedIsKeptWholeAsItsBackup) {
 // (the new file made, written, flushed, renamed into place): it leaves the
 // file whole or absent, and what it left beside it the next run removes.
 TEST(BuildNewFileKilled, LeavesNothingTheNextRunDoesNotCleanUp) {
-    if (TestingWindowsBuild()) GTEST_SKIP() << "the kill of a step is a POSIX signal";
     Sandbox origin;
     origin.Write("a.ses", Profile(23));
     ToolRun listing = origin.Run({"--json", "a.ses"});
@@ -314,7 +313,10 @@ TEST(BuildNewFileKilled, LeavesNothingTheNextRunDoesNotCleanUp) {
         sandbox.Write("a.json", document);
         sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "stop:" + std::to_string(step));
         ToolRun run = sandbox.Run({"--build", "a.json", "new.ses"});
-        if (run.signal != SIGKILL) {
+        // Ended at once: by SIGKILL, or on Windows with the code 9 of
+        // TerminateProcess, before a word is printed.
+        bool ended = TestingWindowsBuild() ? run.status == 9 && run.out.empty() : run.signal == SIGKILL;
+        if (!ended) {
             ExpectRun(run, "Wrote new.ses (" + std::to_string(Profile(23).size()) + " bytes)\n", 0);
             break;
         }
