@@ -225,9 +225,7 @@ int WriteTarget(const RunState& run, const char* target, const std::vector<std::
     plan.shown = target;
     plan.target = changed;
     FileState state;
-    EditedFile old;
-    old.name = target;
-    old.readFrom = changed.c_str();
+    EditedFile old;  // the bytes FILE has now, if any
     plan.created = !FileStateOf(changed.c_str(), state);
     if (!plan.created) {
         if (!ReadFileWithState(changed.c_str(), true, old.before, state, static_cast<std::size_t>(kImageSize))) {
