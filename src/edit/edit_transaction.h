@@ -41,10 +41,13 @@ enum class FileFate : std::uint8_t { Unchanged, Prepared, Changed, RolledBack, L
 struct FileBytes {
     const std::uint8_t* block = nullptr;
     std::size_t blockSize = 0;
-    std::string tailOf;        // the file whose bytes from tailAt on follow the block; empty: none
+    // The file whose bytes from `tailAt` on follow the block (empty: none),
+    // their count when it was read, and the BytesHash of its bytes before
+    // them as read.
+    std::string tailOf;
     std::int64_t tailAt = 0;
-    std::int64_t tailSize = 0;           // their count when the file was read
-    std::uint64_t hashBeforeTail = 0;    // BytesHash of tailOf's bytes before tailAt, as read
+    std::int64_t tailSize = 0;
+    std::uint64_t hashBeforeTail = 0;
 };
 
 struct PlannedFile {
