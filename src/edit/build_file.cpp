@@ -206,9 +206,10 @@ bool ReadValues(const Json& document, FileKind kind, std::vector<std::pair<EditP
     return true;
 }
 
-// Writes `bytes` as `target`: a file that exists is replaced by the
-// transaction of --set (its old bytes kept as NAME.bak); a new one is
-// written beside its place and renamed into it.
+// Writes `bytes` as `target` through the transaction of --set: a file that
+// exists is replaced (its old bytes, a tail past kImageSize included,
+// kept as NAME.bak); a new one is prepared beside its place like any other
+// and renamed into it.
 int WriteTarget(const RunState& run, const char* target, const std::vector<std::uint8_t>& bytes) {
     KeepOptions keep;
     keep.waitSeconds = run.options.waitSeconds;
@@ -219,31 +220,32 @@ int WriteTarget(const RunState& run, const char* target, const std::vector<std::
     KeepRunningOnClosedOutput();
     if (int status = transaction.HoldFolders({changed}, kNothingWritten, removed); status != kStatusOk) return status;
     for (const std::string& line : removed) std::fprintf(run.out, "%s\n", line.c_str());
-    FileState state;
-    std::vector<std::uint8_t> old;
-    if (!FileStateOf(changed.c_str(), state)) {
-        if (!ReplaceFileAtomically(changed.c_str(), bytes.data(), bytes.size(), changed.c_str())) {
-            int code = LastErrorCode();
-            return RefuseRun(run, "rareduzuver: %s cannot be written\nrc=%d msg=%s%s", target, code,
-                             SystemErrorText(code), kNothingWritten);
-        }
-        return kStatusOk;
-    }
-    if (!ReadFileWithState(changed.c_str(), true, old, state)) {
-        int code = LastErrorCode();
-        return RefuseRun(run, "rareduzuver: %s cannot be read\nrc=%d msg=%s%s", target, code, SystemErrorText(code),
-                         kNothingWritten);
-    }
     std::vector<PlannedFile> planned(1);
     PlannedFile& plan = planned[0];
     plan.shown = target;
     plan.target = changed;
-    if (keep.backup) plan.backup = changed + ".bak";
-    plan.state = state;
-    plan.hash = BytesHash(old.data(), old.size());
+    FileState state;
+    EditedFile old;  // the bytes FILE has now, if any
+    plan.created = !FileStateOf(changed.c_str(), state);
+    if (!plan.created) {
+        if (!ReadFileWithState(changed.c_str(), true, old.before, state, static_cast<std::size_t>(kImageSize))) {
+            int code = LastErrorCode();
+            return RefuseRun(run, "rareduzuver: %s cannot be read\nrc=%d msg=%s%s", target, code,
+                             SystemErrorText(code), kNothingWritten);
+        }
+        old.length = old.before.size();
+        old.tailLength = state.size - static_cast<std::int64_t>(old.length);
+        old.hash = BytesHash(old.before.data(), old.length);
+        if (keep.backup) plan.backup = changed + ".bak";
+        plan.state = state;
+        plan.hash = old.hash;
+    }
+    FileBytes newBytes;
+    newBytes.block = bytes.data();
+    newBytes.blockSize = bytes.size();
     std::string why;
     int code = 0;
-    if (!transaction.Prepare(plan, old.data(), old.size(), bytes.data(), bytes.size(), why, code)) {
+    if (!transaction.Prepare(plan, BytesOf(old, old.before, old.length, changed), newBytes, why, code)) {
         transaction.Discard(planned);
         if (code == 0) return RefuseRun(run, "rareduzuver: %s: %s\n%s", target, why.c_str(), kNothingWritten);
         return RefuseRun(run, "rareduzuver: %s: %s\nrc=%d msg=%s%s", target, why.c_str(), code, SystemErrorText(code),

@@ -2,6 +2,7 @@
 // with the messages the listings give, naming the file.
 #include "edit/edit_files.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "binding/binding.h"
@@ -28,14 +29,15 @@ const char* VersionRefusal(EditedFile& file) {
 int LoadEditedFile(const RunState& run, const FunctionList* functions, bool forUpdate, const char* afterRefusal,
                    EditedFile& file) {
     const char* from = file.readFrom ? file.readFrom : file.name;
-    bool read = std::strlen(file.name) <= kLongestName && ReadFileWithState(from, forUpdate, file.before, file.state,
-                                                                             forUpdate ? SIZE_MAX : kImageSize);
+    bool read = std::strlen(file.name) <= kLongestName &&
+                ReadFileWithState(from, forUpdate, file.before, file.state, static_cast<std::size_t>(kImageSize));
     if (!read) {
         int code = std::strlen(file.name) > kLongestName ? NameTooLongErrorCode() : LastErrorCode();
         return RefuseRun(run, "Error opening file %s\nrc=%d msg=%s%s", file.name, code, SystemErrorText(code),
                          afterRefusal);
     }
     file.length = file.before.size();
+    file.tailLength = std::max<std::int64_t>(file.state.size - static_cast<std::int64_t>(file.length), 0);
     file.hash = BytesHash(file.before.data(), file.length);
     file.newLength = file.length;
     if (file.before.size() < static_cast<std::size_t>(kImageSize)) file.before.resize(kImageSize, 0);
@@ -46,6 +48,20 @@ int LoadEditedFile(const RunState& run, const FunctionList* functions, bool forU
     }
     if (forUpdate) file.after = file.before;
     return kStatusOk;
+}
+
+FileBytes BytesOf(const EditedFile& file, const std::vector<std::uint8_t>& block, std::size_t blockSize,
+                  const std::string& path) {
+    FileBytes bytes;
+    bytes.block = block.data();
+    bytes.blockSize = blockSize;
+    if (file.tailLength > 0) {
+        bytes.tailOf = path;
+        bytes.tailAt = static_cast<std::int64_t>(file.length);
+        bytes.tailSize = file.tailLength;
+        bytes.hashBeforeTail = file.hash;
+    }
+    return bytes;
 }
 
 int LoadFunctionsFor(const RunState& run, FileKind kind, FunctionList& functions) {

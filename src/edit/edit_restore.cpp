@@ -92,12 +92,15 @@ int RunRestore(const RunState& run, const char* const* names, int nameCount) {
         toBackup.target = backupPath;
         toBackup.state = backup.state;
         toBackup.hash = backup.hash;
-        for (auto [plan, from, to] : {std::tuple{&toFile, &current, &backup}, std::tuple{&toBackup, &backup, &current}}) {
+        // Each side's tail, past the bytes read, is copied from its own file.
+        FileBytes currentBytes = BytesOf(current, current.before, current.length, toFile.target);
+        FileBytes backupBytes = BytesOf(backup, backup.before, backup.length, toBackup.target);
+        for (auto [plan, from, to] : {std::tuple{&toFile, &currentBytes, &backupBytes},
+                                      std::tuple{&toBackup, &backupBytes, &currentBytes}}) {
             std::string why;
             int code = 0;
             planned.push_back(*plan);
-            if (!transaction.Prepare(planned.back(), from->before.data(), from->length, to->before.data(), to->length,
-                                     why, code)) {
+            if (!transaction.Prepare(planned.back(), *from, *to, why, code)) {
                 transaction.Discard(planned);
                 if (code == 0) return RefuseRun(run, "rareduzuver: %s: %s\n%s", plan->shown.c_str(), why.c_str(),
                                                 kNothingRestored);

@@ -235,8 +235,10 @@ int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char*
         int code = 0;
         file.planned = planned.size();
         planned.push_back(plan);
-        if (!transaction.Prepare(planned.back(), edited.before.data(), edited.length, edited.after.data(),
-                                 edited.newLength, why, code)) {
+        // A file longer than the formats reach keeps its tail: both of its
+        // new files copy it from the file itself.
+        if (!transaction.Prepare(planned.back(), BytesOf(edited, edited.before, edited.length, plan.target),
+                                 BytesOf(edited, edited.after, edited.newLength, plan.target), why, code)) {
             transaction.Discard(planned);
             if (code == 0) return RefuseRun(run, "rareduzuver: %s: %s\n%s", file.name, why.c_str(), kNothingChanged);
             return RefuseRun(run, "rareduzuver: %s: %s\nrc=%d msg=%s%s", file.name, why.c_str(), code,

@@ -68,10 +68,66 @@ std::string NumberedName(const std::string& backup) {
     return backup + ".~" + std::to_string(highest + 1) + "~";
 }
 
+// Files are read and copied in pieces of this size, so that a file of any
+// length is never held whole.
+constexpr std::uint32_t kPiece = 65536;
+
+// Reads the file `path` from `offset` to its end, a piece at a time, handing
+// each piece to `take` (which returns false to stop); `state`, when given,
+// receives the state of the file read. Returns false when the file cannot
+// be read (LastErrorCode() set) or `take` stopped.
+template <typename Take>
+bool ReadPieces(const char* path, std::int64_t offset, FileState* state, Take take) {
+    FileHandle handle;
+    if (!OpenFileForRead(path, &handle)) return false;
+    std::vector<std::uint8_t> piece(kPiece);
+    bool ok = (!state || OpenedFileState(handle, *state)) && (offset == 0 || SeekFile(handle, offset));
+    for (std::uint32_t got = 0; ok;) {
+        ok = ReadWholeFile(handle, piece.data(), kPiece, &got);
+        if (!ok || got == 0) break;
+        ok = take(piece.data(), static_cast<std::size_t>(got));
+    }
+    CloseFile(handle);
+    return ok;
+}
+
+// One of two files compared a piece at a time.
+struct Pieces {
+    FileHandle handle = nullptr;
+    std::vector<std::uint8_t> piece = std::vector<std::uint8_t>(kPiece);
+    std::uint32_t got = 0;
+};
+
+// Whether the files `a` and `b` hold the same bytes: 1 when they do, 0 when
+// they differ or `b` cannot be read, -1 when `a` cannot be read.
+int CompareFiles(const std::string& a, const std::string& b) {
+    Pieces first, second;
+    if (!OpenFileForRead(a.c_str(), &first.handle)) return -1;
+    if (!OpenFileForRead(b.c_str(), &second.handle)) {
+        CloseFile(first.handle);
+        return 0;
+    }
+    int same = 1;
+    for (;;) {
+        if (!ReadWholeFile(first.handle, first.piece.data(), kPiece, &first.got)) {
+            same = -1;
+            break;
+        }
+        if (!ReadWholeFile(second.handle, second.piece.data(), first.got ? first.got : 1, &second.got) ||
+            second.got != first.got || std::memcmp(first.piece.data(), second.piece.data(), first.got) != 0) {
+            same = 0;
+            break;
+        }
+        if (first.got == 0) break;
+    }
+    CloseFile(first.handle);
+    CloseFile(second.handle);
+    return same;
+}
+
 }  // namespace
 
-std::uint64_t BytesHash(const std::uint8_t* bytes, std::size_t size) {
-    std::uint64_t hash = 14695981039346656037ull;
+std::uint64_t BytesHash(const std::uint8_t* bytes, std::size_t size, std::uint64_t hash) {
     for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
     return hash;
 }
@@ -131,9 +187,7 @@ int Transaction::HoldFolders(const std::vector<std::string>& paths, const char* 
                                   names.end();
             std::string file = !committing ? std::string()
                                            : path.substr(0, path.size() - name.size()) + name.substr(1, role - 1);
-            std::vector<std::uint8_t> old, now;
-            if (!file.empty() && ReadEntireFile(path.c_str(), false, old) &&
-                !(ReadEntireFile(file.c_str(), false, now) && now == old)) {
+            if (!file.empty() && CompareFiles(path, file) == 0) {
                 std::string kept = NumberedName(file + ".bak");
                 if (RenameOver(path.c_str(), kept.c_str())) {
                     removed.push_back("Kept " + path + ", left behind by a run that ended early, as " + kept + ".");
@@ -153,8 +207,57 @@ int Transaction::HoldFolders(const std::vector<std::string>& paths, const char* 
     return kStatusOk;
 }
 
-bool Transaction::Prepare(PlannedFile& file, const std::uint8_t* oldBytes, std::size_t oldSize,
-                          const std::uint8_t* newBytes, std::size_t newSize, std::string& why, int& code) {
+bool Transaction::Write(const std::string& name, const char* like, const FileBytes& bytes, std::string& why,
+                        int& code) {
+    NewFile made;
+    why = "a file beside it cannot be made";
+    if (!CreateTemporaryFile(name.c_str(), like, made, why)) {
+        code = LastErrorCode();
+        return false;
+    }
+    why = "a file beside it cannot be written";
+    if (!WriteToTemporaryFile(made, bytes.block, bytes.blockSize)) {
+        code = LastErrorCode();
+        AbandonTemporaryFile(made);
+        return false;
+    }
+    if (!bytes.tailOf.empty()) {
+        // The rest of the file, copied as it is read, and its hash carried on
+        // from the bytes before it.
+        std::uint64_t hash = bytes.hashBeforeTail;
+        std::int64_t copied = 0;
+        bool written = true;
+        bool read = ReadPieces(bytes.tailOf.c_str(), bytes.tailAt, nullptr,
+                               [&](const std::uint8_t* piece, std::size_t size) {
+                                   hash = BytesHash(piece, size, hash);
+                                   copied += static_cast<std::int64_t>(size);
+                                   return written = WriteToTemporaryFile(made, piece, size);
+                               });
+        if (!read) {
+            code = LastErrorCode();
+            if (written) why = "its bytes past the first " + std::to_string(bytes.tailAt) + " cannot be read";
+            AbandonTemporaryFile(made);
+            return false;
+        }
+        auto known = wholeHashes_.find(bytes.tailOf);
+        if (copied != bytes.tailSize || (known != wholeHashes_.end() && known->second != hash)) {
+            AbandonTemporaryFile(made);
+            why = "another program changed " + bytes.tailOf + " since this run read it; it is left as that program wrote it";
+            code = 0;
+            return false;
+        }
+        wholeHashes_[bytes.tailOf] = hash;
+    }
+    why = "a file beside it cannot be flushed to the disk";
+    if (!CloseTemporaryFile(made)) {
+        code = LastErrorCode();
+        return false;
+    }
+    return true;
+}
+
+bool Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, const FileBytes& newBytes, std::string& why,
+                          int& code) {
     code = 0;
     if (!file.backup.empty() && IsTakenByNonFile(file.backup.c_str())) {
         why = file.backup + " is not a file, so the backup cannot take its name";
@@ -164,7 +267,7 @@ bool Transaction::Prepare(PlannedFile& file, const std::uint8_t* oldBytes, std::
         why = refused;
         return false;
     }
-    file.inPlace = keep_.inPlace;
+    file.inPlace = keep_.inPlace && !file.created;
     if (file.state.links > 1 && !file.inPlace) {
         why = "the file has " + std::to_string(file.state.links) +
               " names (hard links), which a new file would part (--in-place writes into the file itself)";
@@ -172,22 +275,22 @@ bool Transaction::Prepare(PlannedFile& file, const std::uint8_t* oldBytes, std::
     }
     file.replacedBackup = !file.backup.empty() && Exists(file.backup);
     if (file.replacedBackup && keep_.numbered) file.numberedBackup = NumberedName(file.backup);
-    file.oldTemp = Beside(file.target, "old");
+    file.oldTemp = file.created ? std::string() : Beside(file.target, "old");
     file.newTemp = Beside(file.target, "new");
-    if (!WriteTemporaryFile(file.oldTemp.c_str(), oldBytes, oldSize, file.target.c_str(), why)) {
-        code = LastErrorCode();
+    if (!file.created && !Write(file.oldTemp, file.target.c_str(), oldBytes, why, code)) return false;
+    if (!Write(file.newTemp, file.inPlace || file.created ? nullptr : file.target.c_str(), newBytes, why, code)) {
+        if (!file.created) RemoveFileStep(file.oldTemp.c_str());
         return false;
     }
-    if (!WriteTemporaryFile(file.newTemp.c_str(), newBytes, newSize, file.inPlace ? nullptr : file.target.c_str(),
-                            why)) {
-        code = LastErrorCode();
-        RemoveFileStep(file.oldTemp.c_str());
-        return false;
-    }
+    if (!oldBytes.tailOf.empty()) file.hash = wholeHashes_[oldBytes.tailOf];
     if (file.inPlace) {
+        // Only the blocks can differ: a tail is the file's own, copied.
+        const std::uint8_t* oldBlock = oldBytes.block;
+        const std::uint8_t* newBlock = newBytes.block;
+        std::size_t oldSize = oldBytes.blockSize, newSize = newBytes.blockSize;
         std::size_t from = 0, to = newSize;
-        while (from < newSize && from < oldSize && oldBytes[from] == newBytes[from]) ++from;
-        while (to > from && to <= oldSize && oldBytes[to - 1] == newBytes[to - 1]) --to;
+        while (from < newSize && from < oldSize && oldBlock[from] == newBlock[from]) ++from;
+        while (to > from && to <= oldSize && oldBlock[to - 1] == newBlock[to - 1]) --to;
         file.changedFrom = static_cast<std::int64_t>(from);
         file.changedTo = static_cast<std::int64_t>(to);
     }
@@ -199,30 +302,44 @@ void Transaction::Discard(std::vector<PlannedFile>& files) {
     for (PlannedFile& file : files) {
         if (file.fate != FileFate::Prepared) continue;
         RemoveFileStep(file.newTemp.c_str());
-        RemoveFileStep(file.oldTemp.c_str());
+        if (!file.created) RemoveFileStep(file.oldTemp.c_str());
         file.fate = FileFate::Unchanged;
     }
 }
 
 bool Transaction::Verify(const PlannedFile& file, std::string& why) {
     FileState now;
-    std::vector<std::uint8_t> bytes;
-    if (!ReadFileWithState(file.target.c_str(), false, bytes, now)) {
+    if (file.created) {
+        if (!FileStateOf(file.target.c_str(), now)) return true;
+        why = "another program made it since this run looked; it is left as that program wrote it";
+        return false;
+    }
+    // Every byte, read again a piece at a time.
+    std::uint64_t hash = kEmptyHash;
+    if (!ReadPieces(file.target.c_str(), 0, &now, [&hash](const std::uint8_t* piece, std::size_t size) {
+            hash = BytesHash(piece, size, hash);
+            return true;
+        })) {
         why = "it is gone or cannot be read since this run read it";
         return false;
     }
     if (now.device != file.state.device || now.inode != file.state.inode || now.size != file.state.size ||
-        now.modified != file.state.modified || BytesHash(bytes.data(), bytes.size()) != file.hash) {
+        now.modified != file.state.modified || hash != file.hash) {
         why = "another program changed it since this run read it; it is left as that program wrote it";
         return false;
     }
     return true;
 }
 
+// In place, only the bytes that differ are written into the file: they lie
+// before changedTo, so the new file is read no further.
 bool Transaction::Put(PlannedFile& file) {
     if (!file.inPlace) return RenameOver(file.newTemp.c_str(), file.target.c_str());
     std::vector<std::uint8_t> bytes;
-    if (!ReadEntireFile(file.newTemp.c_str(), false, bytes)) return false;
+    FileState state;
+    if (!ReadFileWithState(file.newTemp.c_str(), false, bytes, state, static_cast<std::size_t>(file.changedTo))) {
+        return false;
+    }
     auto from = static_cast<std::size_t>(file.changedFrom);
     auto to = std::min(static_cast<std::size_t>(file.changedTo), bytes.size());
     if (to <= from) return true;
@@ -230,11 +347,16 @@ bool Transaction::Put(PlannedFile& file) {
 }
 
 bool Transaction::Undo(PlannedFile& file) {
+    if (file.created) return RemoveFileStep(file.target.c_str());
     if (!file.inPlace) return RenameOver(file.oldTemp.c_str(), file.target.c_str());
+    // The bytes Put wrote take their old values back, and a file the change
+    // made longer is cut back to its old length.
     std::vector<std::uint8_t> bytes;
-    if (!ReadEntireFile(file.oldTemp.c_str(), false, bytes)) return false;
-    // A file the change made longer is cut back to its old length.
-    return WriteIntoFile(file.target.c_str(), 0, bytes.data(), bytes.size(), static_cast<std::int64_t>(bytes.size()));
+    FileState state;
+    if (!ReadFileWithState(file.oldTemp.c_str(), false, bytes, state, static_cast<std::size_t>(file.changedTo))) {
+        return false;
+    }
+    return WriteIntoFile(file.target.c_str(), 0, bytes.data(), bytes.size(), state.size);
 }
 
 int Transaction::Commit(std::vector<PlannedFile>& files) {
@@ -308,6 +430,7 @@ void Transaction::Finish(std::vector<PlannedFile>& files) {
     for (PlannedFile& file : files) {
         if (file.fate != FileFate::Changed) continue;
         if (file.inPlace) RemoveFileStep(file.newTemp.c_str());
+        if (file.created) continue;
         if (file.backup.empty()) {
             RemoveFileStep(file.oldTemp.c_str());
             continue;
@@ -341,7 +464,7 @@ int Transaction::Report(const std::vector<PlannedFile>& files, const std::string
         std::string& list = file.fate == FileFate::LeftChanged ? changed : unchanged;
         list += list.empty() ? "" : ", ";
         list += file.shown;
-        if (file.fate == FileFate::LeftChanged) list += " (its old bytes are in " + file.oldTemp + ")";
+        if (file.fate == FileFate::LeftChanged && !file.created) list += " (its old bytes are in " + file.oldTemp + ")";
     }
     int status = changed.empty() ? kStatusError : kStatusPartial;
     if (run_.options.format != OutputFormat::Json) {
@@ -367,7 +490,7 @@ int Transaction::Report(const std::vector<PlannedFile>& files, const std::string
         json.Text(file.shown.c_str());
         json.Key("result");
         json.Text(file.fate == FileFate::LeftChanged ? "changed" : "not changed");
-        if (file.fate == FileFate::LeftChanged) {
+        if (file.fate == FileFate::LeftChanged && !file.created) {
             json.Key("oldBytes");
             json.Text(file.oldTemp.c_str());
         }

@@ -2,7 +2,10 @@
 // copy of its old ones are written beside it and flushed before the first
 // rename; the folders are held against other runs of the tool; a file
 // another program changed since it was read is never replaced; a failure
-// anywhere leaves every file, and every earlier backup, as it was.
+// anywhere leaves every file, and every earlier backup, as it was. Only a
+// file's first bytes (those the formats reach) are ever in memory: the rest
+// of a longer file is copied into both prepared files a piece at a time,
+// and the hash that tells a changed file covers every byte.
 //
 // The files the tool writes beside a target are named
 //   .NAME.rdz-new-PID  (the new bytes)   .NAME.rdz-old-PID  (the old bytes)
@@ -14,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,21 @@ struct KeepOptions {
 // What became of one file.
 enum class FileFate : std::uint8_t { Unchanged, Prepared, Changed, RolledBack, LeftChanged };
 
+// The bytes a transaction writes as one file: a block held in memory, then,
+// for a file longer than the block, the rest of a file on the disk, copied
+// piece by piece and never held whole.
+struct FileBytes {
+    const std::uint8_t* block = nullptr;
+    std::size_t blockSize = 0;
+    // The file whose bytes from `tailAt` on follow the block (empty: none),
+    // their count when it was read, and the BytesHash of its bytes before
+    // them as read.
+    std::string tailOf;
+    std::int64_t tailAt = 0;
+    std::int64_t tailSize = 0;
+    std::uint64_t hashBeforeTail = 0;
+};
+
 struct PlannedFile {
     std::string shown;    // the name as given
     std::string target;   // the file that changes (a link's target)
@@ -38,7 +57,10 @@ struct PlannedFile {
     std::string newTemp;  // the prepared new bytes
     std::string oldTemp;  // the prepared copy of the old bytes
     FileState state;      // the file as read
+    // BytesHash of the file's bytes as read: given for those read into
+    // memory, made whole by Prepare as it copies the rest.
     std::uint64_t hash = 0;
+    bool created = false;  // no file has the name yet: there are no old bytes
     std::int64_t changedFrom = 0;  // in place: the bytes written
     std::int64_t changedTo = 0;
     bool inPlace = false;
@@ -47,8 +69,10 @@ struct PlannedFile {
     FileFate fate = FileFate::Unchanged;
 };
 
-// The hash a transaction compares a file's bytes by (FNV-1a, 64 bits).
-std::uint64_t BytesHash(const std::uint8_t* bytes, std::size_t size);
+// The hash a transaction compares a file's bytes by (FNV-1a, 64 bits), and
+// the same hash carried on over the bytes that follow.
+inline constexpr std::uint64_t kEmptyHash = 14695981039346656037ull;
+std::uint64_t BytesHash(const std::uint8_t* bytes, std::size_t size, std::uint64_t hash = kEmptyHash);
 
 // The file a name changes: the target of a symbolic link, or the name.
 std::string ChangedPath(const char* name);
@@ -71,11 +95,13 @@ public:
     // kStatusOk, or kStatusError after the refusal and `afterRefusal`.
     int HoldFolders(const std::vector<std::string>& paths, const char* afterRefusal, std::vector<std::string>& removed);
 
-    // Writes the file's new bytes and a copy of its old ones beside it,
-    // each flushed and closed. Returns false with `why` set (the system's
-    // code in LastErrorCode(), or 0 when the tool itself refuses).
-    bool Prepare(PlannedFile& file, const std::uint8_t* oldBytes, std::size_t oldSize, const std::uint8_t* newBytes,
-                 std::size_t newSize, std::string& why, int& code);
+    // Writes the file's new bytes and a copy of its old ones beside it (a
+    // file `created` has none), each flushed and closed, and makes
+    // `file.hash` cover the whole file. A tail copied twice (the same file's
+    // rest in a new file and in an old copy) must read the same each time.
+    // Returns false with `why` set (the system's code in `code`, or 0 when
+    // the tool itself refuses).
+    bool Prepare(PlannedFile& file, const FileBytes& oldBytes, const FileBytes& newBytes, std::string& why, int& code);
 
     // Checks that no prepared file changed since it was read, then puts
     // every new file in its place, rolling back all of them when one fails.
@@ -93,6 +119,7 @@ public:
 
 private:
     bool Verify(const PlannedFile& file, std::string& why);
+    bool Write(const std::string& name, const char* like, const FileBytes& bytes, std::string& why, int& code);
     bool Put(PlannedFile& file);
     bool Undo(PlannedFile& file);
     int Report(const std::vector<PlannedFile>& files, const std::string& failure, int code);
@@ -102,6 +129,8 @@ private:
     KeepOptions keep_;
     std::vector<FolderLock> locks_;
     std::vector<std::string> marked_;  // the folders' marks of renames begun
+    // The hash of each file whose rest was copied, over all its bytes.
+    std::map<std::string, std::uint64_t> wholeHashes_;
 };
 
 // The exit status after a failed rollback: some files changed, some not.

@@ -1,8 +1,8 @@
 // Operating-system services the tool needs: open an existing file for
 // reading with no sharing, read it in one call, close it, obtain and
 // release a zero-filled block, and the last failure's code and text; for
-// --set, read a whole file for update, replace a file in one step, and the
-// bytes of a text argument.
+// --set, read a file for update, write new files piece by piece beside it
+// and rename them over it, and the bytes of a text argument.
 // Exactly one backend is linked: platform_win32.cpp or platform_posix.cpp.
 #pragma once
 
@@ -25,7 +25,8 @@ bool OpenFileForRead(const char* path, FileHandle* handle);
 // ("c:\..."), for reading with no sharing like OpenFileForRead.
 bool OpenInstalledFile(const char* windowsPath, FileHandle* handle);
 
-// Reads up to `size` bytes from the start of the file into `buffer`.
+// Reads up to `size` bytes into `buffer`: from the start of a file just
+// opened, and on from where the last read ended (or SeekFile put it).
 // Returns false when the read call itself fails (not for a short file);
 // `got`, when given, receives the count of bytes read.
 bool ReadWholeFile(FileHandle handle, void* buffer, std::uint32_t size, std::uint32_t* got = nullptr);
@@ -60,19 +61,13 @@ struct BlockRelease {
 };
 using OwnedBlock = std::unique_ptr<std::uint8_t, BlockRelease>;
 
-// Reads a whole file, of any size, into `bytes`. With `forUpdate` the file
+// Reads a whole file, of any size, into `bytes` (for files the tool reads
+// whole, such as a JSON document; a parameter file is read no further than
+// the formats reach). With `forUpdate` the file
 // is opened for reading and writing with no sharing, so that a file another
 // program holds open, or one that is read-only, is refused here, before
 // anything is written. Returns false with LastErrorCode() set on failure.
 bool ReadEntireFile(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes);
-
-// Replaces the file `path` with `size` bytes in one step: they are written
-// to a new file in the same folder, flushed to the disk, and that file is
-// renamed over `path` (created when it does not exist). A crash leaves the
-// old file or the new one, never half of either. The new file takes the
-// permissions of `permissionsOf` (POSIX). Returns false with
-// LastErrorCode() set on failure; the new file is then removed.
-bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size_t size, const char* permissionsOf);
 
 // The command line of a run that begins with an option, in UTF-8. On
 // Windows it is read again as UTF-16 (in the ANSI code page a name outside
@@ -81,18 +76,19 @@ bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size
 // UTF-8 already. A plain command line never comes here.
 std::vector<std::string> Utf8CommandLine(int argc, char** argv);
 
-// --- Changing files safely (--set, --restore) ---------------------------
+// --- Changing files safely (--set, --restore, --build) ------------------
 //
 // A change is made as a transaction: every new file and every copy of an
 // old one is written beside its target under a name the tool recognises,
 // flushed and closed; then the new files are renamed over their targets.
 // These calls are its steps. Each step that writes (a temporary file made,
-// written, flushed, renamed or removed) counts towards the fault plan of
-// RAREDUZUVER_TEST_FAULT, a testing aid: "fail:N" makes the Nth step fail
-// as a full disk would, "fail:N+" that step and every later one, and
-// "stop:N" ends the process at once, as kill -9 would, at the Nth step;
-// "pause:N" stops the process (SIGSTOP) before the Nth step, until it is
-// continued.
+// each piece written into it, flushed, renamed or removed) counts towards
+// the fault plan of RAREDUZUVER_TEST_FAULT, a testing aid: "fail:N" makes
+// the Nth step fail as a full disk would, "fail:N+" that step and every
+// later one, and "stop:N" ends the process at once, as kill -9 would, at
+// the Nth step; "pause:N" stops the process (SIGSTOP) before the Nth step,
+// until it is continued (POSIX only). The plan is read in
+// platform_common.cpp, shared by both backends.
 
 // What identifies a file and its state: the same file, unchanged, has the
 // same identity, size and modification time.
@@ -106,10 +102,14 @@ struct FileState {
 };
 
 // Reads a whole file like ReadEntireFile, and `state` the state of the file
-// read (of the open file itself, not of the name); at most `limit` bytes of
-// it when a reader needs no more.
+// read (of the open file itself, not of the name; its size is the whole
+// file's); at most `limit` bytes of it when a reader needs no more.
 bool ReadFileWithState(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes, FileState& state,
                        std::size_t limit = SIZE_MAX);
+// The state of a file opened with OpenFileForRead, and the place its next
+// read starts from.
+bool OpenedFileState(FileHandle handle, FileState& state);
+bool SeekFile(FileHandle handle, std::int64_t offset);
 // The state of the file a name leads to (links followed). Returns false
 // with LastErrorCode() set when there is no such file.
 bool FileStateOf(const char* path, FileState& state);
@@ -132,13 +132,25 @@ struct FolderLock {
 int WaitForFolder(const char* folder, int seconds, FolderLock& lock);
 void ReleaseFolder(FolderLock& lock);
 
-// Writes `size` bytes as a new closed file named `temporary`, with the
-// owner, group, mode and extended attributes of `like` (when given), and
-// flushes it to the disk. Returns false with LastErrorCode() set, after
-// removing what it made; `why` then names the step that failed.
-bool WriteTemporaryFile(const char* temporary, const std::uint8_t* data, std::size_t size, const char* like,
-                        std::string& why);
-// Waits until every file WriteTemporaryFile wrote in `folder` is on the
+// A new file written piece by piece beside the file it will replace, so
+// that a file of any length is written without being held whole. Each call
+// below returns false with LastErrorCode() set. A failed make or close
+// removes what it made; after a failed write the caller abandons the file.
+struct NewFile {
+    std::intptr_t handle = -1;
+    std::string name;
+};
+// Makes the file `temporary` (it must not exist), with the owner, group,
+// mode and extended attributes of `like` (when given); `why` names what of
+// them could not be kept.
+bool CreateTemporaryFile(const char* temporary, const char* like, NewFile& file, std::string& why);
+// Writes the next `size` bytes of the file.
+bool WriteToTemporaryFile(NewFile& file, const std::uint8_t* data, std::size_t size);
+// Flushes the file to the disk and closes it.
+bool CloseTemporaryFile(NewFile& file);
+// Closes and removes a file not to be kept, LastErrorCode() unchanged.
+void AbandonTemporaryFile(NewFile& file);
+// Waits until every file CloseTemporaryFile closed in `folder` is on the
 // disk (Linux flushes the file system once, not each file).
 bool FlushPreparedFiles(const char* folder);
 // Makes (flushed to the disk) or removes an empty file that marks a

@@ -5,6 +5,7 @@
 // without end; a read fills as much of the buffer as the file holds, and the emulator's installation drive c: lies
 // where Wine keeps it, in $WINEPREFIX/drive_c (default $HOME/.wine).
 #include "platform/platform.h"
+#include "platform/platform_common.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -60,49 +61,34 @@ int OpenRegularFile(const char* path, int flags, struct stat& status, int& code)
     return fd;
 }
 
-// The fault plan of RAREDUZUVER_TEST_FAULT, read at the first step.
-struct FaultPlan {
-    bool read = false;
-    bool stop = false;
-    bool pause = false;
-    bool onward = false;
-    long at = 0;
-    long steps = 0;
-};
-FaultPlan faults;
+const char* FaultPlanText() { return std::getenv("RAREDUZUVER_TEST_FAULT"); }
 
 // Counts one step of a transaction. Returns true when the plan makes it
 // fail (lastError is then the full disk's code); a planned stop ends the
-// process here.
+// process here, and a planned pause stops it until it is continued.
 bool FaultAtStep() {
-    if (!faults.read) {
-        faults.read = true;
-        if (const char* plan = std::getenv("RAREDUZUVER_TEST_FAULT"); plan && *plan) {
-            const char* number = nullptr;
-            if (std::strncmp(plan, "fail:", 5) == 0) number = plan + 5;
-            if (std::strncmp(plan, "stop:", 5) == 0) {
-                number = plan + 5;
-                faults.stop = true;
-            }
-            if (std::strncmp(plan, "pause:", 6) == 0) {
-                number = plan + 6;
-                faults.pause = true;
-            }
-            if (number) {
-                char* end = nullptr;
-                faults.at = std::strtol(number, &end, 10);
-                faults.onward = end && *end == '+';
-            }
-        }
-    }
-    ++faults.steps;
-    if (faults.at <= 0 || (faults.onward ? faults.steps < faults.at : faults.steps != faults.at)) return false;
-    if (faults.stop) kill(getpid(), SIGKILL);
-    if (faults.pause) {
-        kill(getpid(), SIGSTOP);
-        return false;
+    switch (CountFaultStep(FaultPlanText)) {
+        case FaultAction::None:
+            return false;
+        case FaultAction::Stop:
+            kill(getpid(), SIGKILL);
+            return false;
+        case FaultAction::Pause:
+            kill(getpid(), SIGSTOP);
+            return false;
+        case FaultAction::Fail:
+            break;
     }
     return !Fail(ENOSPC);
+}
+
+void StateOf(const struct stat& status, FileState& state) {
+    state.device = static_cast<std::uint64_t>(status.st_dev);
+    state.inode = static_cast<std::uint64_t>(status.st_ino);
+    state.size = static_cast<std::int64_t>(status.st_size);
+    state.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    state.links = static_cast<std::uint32_t>(status.st_nlink);
+    state.regular = S_ISREG(status.st_mode);
 }
 
 int DescriptorOf(FileHandle handle) {
@@ -158,6 +144,17 @@ bool FileLength(FileHandle handle, std::int64_t* length) {
     if (fstat(DescriptorOf(handle), &status) != 0) return Fail(errno);
     *length = static_cast<std::int64_t>(status.st_size);
     return true;
+}
+
+bool OpenedFileState(FileHandle handle, FileState& state) {
+    struct stat status;
+    if (fstat(DescriptorOf(handle), &status) != 0) return Fail(errno);
+    StateOf(status, state);
+    return true;
+}
+
+bool SeekFile(FileHandle handle, std::int64_t offset) {
+    return lseek(DescriptorOf(handle), static_cast<off_t>(offset), SEEK_SET) == offset || Fail(errno);
 }
 
 // Blocks are anonymous pages in every build, the sanitizers' included: they
@@ -216,47 +213,7 @@ bool ReadEntireFile(const char* path, bool forUpdate, std::vector<std::uint8_t>&
     return ReadFileWithState(path, forUpdate, bytes, state);
 }
 
-bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size_t size, const char* permissionsOf) {
-    std::string temporary = std::string(path) + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) return Fail(errno);
-    struct stat status;
-    int code = 0;
-    if (stat(permissionsOf, &status) == 0 && fchmod(fd, status.st_mode & 07777) != 0) code = errno;
-    for (std::size_t done = 0; code == 0 && done < size;) {
-        ssize_t wrote = write(fd, data + done, size - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) code = errno;
-        if (wrote > 0) done += static_cast<std::size_t>(wrote);
-    }
-    if (code == 0 && fsync(fd) != 0) code = errno;
-    if (close(fd) != 0 && code == 0) code = errno;
-    if (code == 0 && rename(temporary.c_str(), path) != 0) code = errno;
-    if (code != 0) {
-        unlink(temporary.c_str());
-        return Fail(code);
-    }
-    // The rename itself reaches the disk with its folder.
-    std::string folder(path);
-    std::size_t slash = folder.rfind('/');
-    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash + 1);
-    if (int directory = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); directory >= 0) {
-        fsync(directory);
-        close(directory);
-    }
-    return true;
-}
-
 namespace {
-
-void StateOf(const struct stat& status, FileState& state) {
-    state.device = static_cast<std::uint64_t>(status.st_dev);
-    state.inode = static_cast<std::uint64_t>(status.st_ino);
-    state.size = static_cast<std::int64_t>(status.st_size);
-    state.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-    state.links = static_cast<std::uint32_t>(status.st_nlink);
-    state.regular = S_ISREG(status.st_mode);
-}
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     for (std::size_t done = 0; done < size;) {
@@ -406,34 +363,52 @@ void ReleaseFolder(FolderLock& lock) {
     lock.handle = -1;
 }
 
-bool WriteTemporaryFile(const char* temporary, const std::uint8_t* data, std::size_t size, const char* like,
-                        std::string& why) {
-    why = "a file beside it cannot be made";
+bool CreateTemporaryFile(const char* temporary, const char* like, NewFile& file, std::string& why) {
     if (FaultAtStep()) return false;
     int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return Fail(errno);
-    bool ok = !like || CopyOwnership(fd, like, why);
-    if (ok) {
-        why = "a file beside it cannot be written";
-        ok = WriteAll(fd, data, size);
+    file.handle = fd;
+    file.name = temporary;
+    if (like && !CopyOwnership(fd, like, why)) {
+        AbandonTemporaryFile(file);
+        return false;
     }
-    if (ok) {
-        why = "a file beside it cannot be flushed to the disk";
+    return true;
+}
+
+bool WriteToTemporaryFile(NewFile& file, const std::uint8_t* data, std::size_t size) {
+    return WriteAll(static_cast<int>(file.handle), data, size);
+}
+
+bool CloseTemporaryFile(NewFile& file) {
+    int fd = static_cast<int>(file.handle);
 #if defined(__linux__)
-        // Its bytes start on their way to the disk now; FlushPreparedFiles
-        // waits for all of them at once, far sooner than a flush per file.
-        ok = !FaultAtStep() && (sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 || Fail(errno));
+    // Its bytes start on their way to the disk now; FlushPreparedFiles
+    // waits for all of them at once, far sooner than a flush per file.
+    bool ok = !FaultAtStep() && (sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 || Fail(errno));
 #else
-        ok = !FaultAtStep() && (fsync(fd) == 0 || Fail(errno));
+    bool ok = !FaultAtStep() && (fsync(fd) == 0 || Fail(errno));
 #endif
-    }
-    if (close(fd) != 0 && ok) ok = Fail(errno);
     if (!ok) {
-        int code = lastError;
-        unlink(temporary);
-        lastError = code;
+        AbandonTemporaryFile(file);
+        return false;
     }
-    return ok;
+    file.handle = -1;
+    if (close(fd) != 0) {
+        int code = errno;
+        unlink(file.name.c_str());
+        return Fail(code);
+    }
+    return true;
+}
+
+void AbandonTemporaryFile(NewFile& file) {
+    if (file.handle < 0) return;
+    int code = lastError;
+    close(static_cast<int>(file.handle));
+    unlink(file.name.c_str());
+    file.handle = -1;
+    lastError = code;
 }
 
 bool MarkFolder(const char* path, bool present) {
@@ -522,25 +497,8 @@ bool IsTakenByNonFile(const char* path) {
     return lstat(path, &status) == 0 && !S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode);
 }
 
-// Arguments arrive in UTF-8: each character up to U+00FF is the byte of
-// the same number, the way the JSON output shows file bytes; anything else
-// (a wider character, or bytes that are not UTF-8) has no byte. Decoded by
-// hand: two byte patterns, where iconv would bring the C library's locale
-// data into the static executable.
-bool ArgumentToFileText(const char* argument, std::string& bytes) {
-    bytes.clear();
-    for (const auto* p = reinterpret_cast<const unsigned char*>(argument); *p;) {
-        if (*p < 0x80) {
-            bytes += static_cast<char>(*p++);
-        } else if ((*p == 0xC2 || *p == 0xC3) && (p[1] & 0xC0) == 0x80) {
-            bytes += static_cast<char>(((*p & 0x03) << 6) | (p[1] & 0x3F));
-            p += 2;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
+// Arguments arrive in UTF-8.
+bool ArgumentToFileText(const char* argument, std::string& bytes) { return FileTextOfUtf8(argument, bytes); }
 
 bool ExpandsPatterns() { return false; }
 

@@ -8,6 +8,7 @@
 // names its files in UTF-8 from then on, opened with the W calls; the plain
 // command lines keep the ANSI code page and the A calls.
 #include "platform/platform.h"
+#include "platform/platform_common.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -82,39 +83,26 @@ HANDLE OpenDiskFile(const char* path, DWORD access) {
     return file;
 }
 
-// The fault plan of RAREDUZUVER_TEST_FAULT (see platform.h), read at the
-// first step. A pause is not offered here.
-struct FaultPlan {
-    bool read = false;
-    bool stop = false;
-    bool onward = false;
-    long at = 0;
-    long steps = 0;
-};
-FaultPlan faults;
+// The variable's value, read once at the first step.
+const char* FaultPlanText() {
+    static char plan[64];
+    DWORD got = GetEnvironmentVariableA("RAREDUZUVER_TEST_FAULT", plan, sizeof plan);
+    return got > 0 && got < sizeof plan ? plan : nullptr;
+}
 
+// Counts one step of a transaction (see platform.h). A pause is not offered
+// here: the step goes on.
 bool FaultAtStep() {
-    if (!faults.read) {
-        faults.read = true;
-        char plan[64] = {};
-        DWORD got = GetEnvironmentVariableA("RAREDUZUVER_TEST_FAULT", plan, sizeof plan);
-        if (got > 0 && got < sizeof plan) {
-            const char* number = nullptr;
-            if (std::strncmp(plan, "fail:", 5) == 0) number = plan + 5;
-            if (std::strncmp(plan, "stop:", 5) == 0) {
-                number = plan + 5;
-                faults.stop = true;
-            }
-            if (number) {
-                char* end = nullptr;
-                faults.at = std::strtol(number, &end, 10);
-                faults.onward = end && *end == '+';
-            }
-        }
+    switch (CountFaultStep(FaultPlanText)) {
+        case FaultAction::None:
+        case FaultAction::Pause:
+            return false;
+        case FaultAction::Stop:
+            TerminateProcess(GetCurrentProcess(), 9);
+            return false;
+        case FaultAction::Fail:
+            break;
     }
-    ++faults.steps;
-    if (faults.at <= 0 || (faults.onward ? faults.steps < faults.at : faults.steps != faults.at)) return false;
-    if (faults.stop) TerminateProcess(GetCurrentProcess(), 9);
     SetLastError(ERROR_DISK_FULL);
     return !Fail();
 }
@@ -184,6 +172,19 @@ bool FileLength(FileHandle handle, std::int64_t* length) {
     return true;
 }
 
+bool OpenedFileState(FileHandle handle, FileState& state) {
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(static_cast<HANDLE>(handle), &information)) return Fail();
+    StateOf(information, state);
+    return true;
+}
+
+bool SeekFile(FileHandle handle, std::int64_t offset) {
+    LARGE_INTEGER at;
+    at.QuadPart = offset;
+    return SetFilePointerEx(static_cast<HANDLE>(handle), at, nullptr, FILE_BEGIN) || Fail();
+}
+
 std::uint8_t* AllocateZeroedBlock(std::size_t size) {
     auto* block = static_cast<std::uint8_t*>(GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size));
     if (!block) {
@@ -232,42 +233,6 @@ void WriteBytesAsGiven(std::FILE* out) {
 bool ReadEntireFile(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes) {
     FileState state;
     return ReadFileWithState(path, forUpdate, bytes, state);
-}
-
-// The new file's attributes are the system's defaults; `permissionsOf`
-// serves POSIX only.
-bool ReplaceFileAtomically(const char* path, const std::uint8_t* data, std::size_t size, const char*) {
-    std::string folder(path);
-    std::size_t slash = folder.find_last_of("\\/:");
-    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash + 1);
-    std::string temporary;
-    if (utf8Names) {
-        wchar_t wide[MAX_PATH + 1];
-        if (GetTempFileNameW(WideName(folder.c_str()).c_str(), L"rdz", 0, wide) == 0) return Fail();
-        temporary = Utf8Of(wide);
-    } else {
-        char narrow[MAX_PATH + 1];
-        if (GetTempFileNameA(folder.c_str(), "rdz", 0, narrow) == 0) return Fail();
-        temporary = narrow;
-    }
-    HANDLE file = OpenName(temporary.c_str(), GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
-    bool ok = file != INVALID_HANDLE_VALUE || Fail();
-    for (std::size_t done = 0; ok && done < size;) {
-        DWORD chunk = size - done > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size - done);
-        DWORD wrote = 0;
-        ok = WriteFile(file, data + done, chunk, &wrote, nullptr) || Fail();
-        done += wrote;
-    }
-    if (ok) ok = FlushFileBuffers(file) || Fail();
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    // The rename replaces the old file in one step and returns only once it
-    // is on the disk.
-    constexpr DWORD kMove = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
-    if (ok && utf8Names) ok = MoveFileExW(WideName(temporary.c_str()).c_str(), WideName(path).c_str(), kMove) || Fail();
-    if (ok && !utf8Names) ok = MoveFileExA(temporary.c_str(), path, kMove) || Fail();
-    if (!ok && utf8Names) DeleteFileW(WideName(temporary.c_str()).c_str());
-    if (!ok && !utf8Names) DeleteFileA(temporary.c_str());
-    return ok;
 }
 
 bool ReadFileWithState(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes, FileState& state,
@@ -364,28 +329,45 @@ void ReleaseFolder(FolderLock& lock) {
 }
 
 // The new file's ACL and attributes come from the file it replaces, which
-// ReplaceFileW keeps; `like` serves POSIX.
-bool WriteTemporaryFile(const char* temporary, const std::uint8_t* data, std::size_t size, const char*,
-                        std::string& why) {
-    why = "a file beside it cannot be made";
+// ReplaceFileW keeps; `like` serves POSIX. It stays hidden until closed.
+bool CreateTemporaryFile(const char* temporary, const char*, NewFile& file, std::string&) {
     if (FaultAtStep()) return false;
-    std::wstring name = WideName(temporary);
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return Fail();
-    why = "a file beside it cannot be written";
-    bool ok = WriteAll(file, data, size);
-    if (ok) {
-        why = "a file beside it cannot be flushed to the disk";
-        ok = !FaultAtStep() && (FlushFileBuffers(file) || Fail());
+    HANDLE made = CreateFileW(WideName(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
+                              nullptr);
+    if (made == INVALID_HANDLE_VALUE) return Fail();
+    file.handle = reinterpret_cast<std::intptr_t>(made);
+    file.name = temporary;
+    return true;
+}
+
+bool WriteToTemporaryFile(NewFile& file, const std::uint8_t* data, std::size_t size) {
+    return WriteAll(reinterpret_cast<HANDLE>(file.handle), data, size);
+}
+
+bool CloseTemporaryFile(NewFile& file) {
+    HANDLE handle = reinterpret_cast<HANDLE>(file.handle);
+    if (FaultAtStep() || !(FlushFileBuffers(handle) || Fail())) {
+        AbandonTemporaryFile(file);
+        return false;
     }
-    CloseHandle(file);
-    if (ok) ok = SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL) || Fail();
-    if (!ok) {
-        DWORD code = lastError;
-        DeleteFileW(name.c_str());
-        lastError = code;
-    }
-    return ok;
+    CloseHandle(handle);
+    file.handle = -1;
+    std::wstring name = WideName(file.name.c_str());
+    if (SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL)) return true;
+    Fail();
+    DWORD code = lastError;
+    DeleteFileW(name.c_str());
+    lastError = code;
+    return false;
+}
+
+void AbandonTemporaryFile(NewFile& file) {
+    if (file.handle == -1) return;
+    DWORD code = lastError;
+    CloseHandle(reinterpret_cast<HANDLE>(file.handle));
+    DeleteFileW(WideName(file.name.c_str()).c_str());
+    file.handle = -1;
+    lastError = code;
 }
 
 bool MarkFolder(const char* path, bool present) {
@@ -465,23 +447,10 @@ bool IsTakenByNonFile(const char* path) {
 // Arguments of a plain command line arrive in the ANSI code page, the
 // files' own single-byte encoding on the machines that write them: their
 // bytes are taken as given. Those of a run that begins with an option are
-// UTF-8: each character up to U+00FF is the byte of the same number.
+// UTF-8.
 bool ArgumentToFileText(const char* argument, std::string& bytes) {
-    if (!utf8Names) {
-        bytes = argument;
-        return true;
-    }
-    bytes.clear();
-    for (const auto* p = reinterpret_cast<const unsigned char*>(argument); *p;) {
-        if (*p < 0x80) {
-            bytes += static_cast<char>(*p++);
-        } else if ((*p == 0xC2 || *p == 0xC3) && (p[1] & 0xC0) == 0x80) {
-            bytes += static_cast<char>(((*p & 0x03) << 6) | (p[1] & 0x3F));
-            p += 2;
-        } else {
-            return false;
-        }
-    }
+    if (utf8Names) return FileTextOfUtf8(argument, bytes);
+    bytes = argument;
     return true;
 }
 

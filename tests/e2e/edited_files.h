@@ -1,8 +1,14 @@
 // What the tests of --get and --set need beyond the Sandbox: the bytes of a
-// file as the tool left it, and whether it is there at all.
+// file as the tool left it, whether it is there at all, and a run that the
+// fault plan pauses while the test plays another program.
 #pragma once
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,4 +49,43 @@ inline std::string FolderPicture(const Sandbox& sandbox) {
         picture += "\n";
     }
     return picture;
+}
+
+// The command that starts the tool itself, as the Sandbox starts it.
+inline std::vector<std::string> ToolWords() {
+    const char* setting = std::getenv("RAREDUZUVER_TOOL");
+    if (setting && *setting) return CommandWords(setting);
+    return {RAREDUZUVER_TOOL};
+}
+
+// A run of the tool that RAREDUZUVER_TEST_FAULT=pause:N (set in the
+// sandbox) stops with SIGSTOP before its Nth step: StartPaused starts it
+// and returns once it has stopped (false when it ended instead);
+// FinishPaused continues it and returns what it printed and its status.
+struct PausedRun {
+    int process = -1;
+    int output = -1;
+};
+
+inline bool StartPaused(const Sandbox& sandbox, const std::vector<std::string>& arguments, PausedRun& run) {
+    int input = -1;
+    run.process = sandbox.Start(ToolWords(), arguments, &input, &run.output);
+    close(input);
+    int status = 0;
+    return waitpid(run.process, &status, WUNTRACED) == run.process && WIFSTOPPED(status);
+}
+
+inline ToolRun FinishPaused(PausedRun& run) {
+    kill(run.process, SIGCONT);
+    ToolRun done;
+    char buffer[4096];
+    for (ssize_t got; (got = read(run.output, buffer, sizeof buffer)) > 0;) {
+        done.out.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(run.output);
+    int status = 0;
+    waitpid(run.process, &status, 0);
+    done.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    done.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return done;
 }

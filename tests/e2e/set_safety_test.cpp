@@ -55,13 +55,6 @@ std::string PortChange(const std::string& beforeName, const std::string& name, i
            std::to_string(from) + " : " + std::to_string(to) + "\n";
 }
 
-// The command that starts the tool itself, as the Sandbox starts it.
-std::vector<std::string> ToolWords() {
-    const char* setting = std::getenv("RAREDUZUVER_TOOL");
-    if (setting && *setting) return CommandWords(setting);
-    return {RAREDUZUVER_TOOL};
-}
-
 // Runs the tool through `prefix` (such as setpriv), returning its output and
 // status; standard error is not seen this way.
 ToolRun RunThrough(const Sandbox& sandbox, std::vector<std::string> prefix, const std::vector<std::string>& arguments) {
@@ -358,22 +351,13 @@ TEST(SetConcurrency, AFileAnotherProgramChangedAfterTheReadIsLeftAsItWrote) {
     // Paused before the last flush of what it prepared, after both files
     // were read.
     sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "pause:" + std::to_string(2 * 6));
-    int input = -1, output = -1;
-    int process = sandbox.Start(ToolWords(), {"--set", "Last Used Port", "1", "a.ses", "b.ses"}, &input, &output);
-    close(input);
-    int status = 0;
-    ASSERT_EQ(waitpid(process, &status, WUNTRACED), process);
-    ASSERT_TRUE(WIFSTOPPED(status));
+    PausedRun paused;
+    ASSERT_TRUE(StartPaused(sandbox, {"--set", "Last Used Port", "1", "a.ses", "b.ses"}, paused));
     sandbox.Write("b.ses", Profile(99));
-    kill(process, SIGCONT);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t got; (got = read(output, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(got));
-    close(output);
-    ASSERT_EQ(waitpid(process, &status, 0), process);
-    EXPECT_EQ(out, "rareduzuver: b.ses: another program changed it since this run read it; it is left as that "
-                   "program wrote it\n" + kNothingChanged);
-    EXPECT_EQ(WEXITSTATUS(status), 8);
+    ExpectRun(FinishPaused(paused),
+              "rareduzuver: b.ses: another program changed it since this run read it; it is left as that program "
+              "wrote it\n" + kNothingChanged,
+              8);
     EXPECT_EQ(ReadBack(sandbox, "a.ses"), Profile(23));
     EXPECT_EQ(ReadBack(sandbox, "b.ses"), Profile(99));
     EXPECT_EQ(Names(sandbox), (std::vector<std::string>{"a.ses", "b.ses"}));

@@ -1,0 +1,70 @@
+// The parts of the platform layer that do not depend on the system, linked
+// with either backend.
+#include "platform/platform_common.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The fault plan, read at the first step.
+struct FaultPlan {
+    bool read = false;
+    FaultAction action = FaultAction::None;
+    bool onward = false;
+    long at = 0;
+    long steps = 0;
+};
+FaultPlan faults;
+
+// The plan's action, and where its number starts, for each of its words.
+struct FaultWord {
+    const char* word;
+    FaultAction action;
+};
+constexpr FaultWord kFaultWords[] = {
+    {"fail:", FaultAction::Fail},
+    {"stop:", FaultAction::Stop},
+    {"pause:", FaultAction::Pause},
+};
+
+void ReadPlan(const char* plan) {
+    faults.read = true;
+    if (!plan || !*plan) return;
+    for (const FaultWord& word : kFaultWords) {
+        std::size_t length = std::strlen(word.word);
+        if (std::strncmp(plan, word.word, length) != 0) continue;
+        char* end = nullptr;
+        faults.action = word.action;
+        faults.at = std::strtol(plan + length, &end, 10);
+        faults.onward = end && *end == '+';
+    }
+}
+
+}  // namespace
+
+FaultAction CountFaultStep(const char* (*planText)()) {
+    if (!faults.read) ReadPlan(planText());
+    ++faults.steps;
+    if (faults.at <= 0 || (faults.onward ? faults.steps < faults.at : faults.steps != faults.at)) {
+        return FaultAction::None;
+    }
+    return faults.action;
+}
+
+// Decoded by hand: two byte patterns, where iconv would bring the C
+// library's locale data into the static executable.
+bool FileTextOfUtf8(const char* text, std::string& bytes) {
+    bytes.clear();
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+        if (*p < 0x80) {
+            bytes += static_cast<char>(*p++);
+        } else if ((*p == 0xC2 || *p == 0xC3) && (p[1] & 0xC0) == 0x80) {
+            bytes += static_cast<char>(((*p & 0x03) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+// What both backends of the platform layer share, written once: the fault
+// plan of RAREDUZUVER_TEST_FAULT and the decoding of a UTF-8 argument into
+// the files' single-byte encoding. Included by the backends alone.
+#pragma once
+
+#include <string>
+
+// What the fault plan does at a step.
+enum class FaultAction { None, Fail, Stop, Pause };
+
+// Counts one step of a transaction against the plan `planText` (the
+// variable's value, read by the backend at the first step; nullptr or ""
+// when unset) and tells what the plan does there: "fail:N" fails step N,
+// "fail:N+" step N and every later one, "stop:N" and "pause:N" stop at
+// step N.
+FaultAction CountFaultStep(const char* (*planText)());
+
+// Each character of a UTF-8 text up to U+00FF as the byte of the same
+// number, the way the JSON output shows file bytes. Returns false for
+// anything else (a wider character, or bytes that are not UTF-8).
+bool FileTextOfUtf8(const char* text, std::string& bytes);
