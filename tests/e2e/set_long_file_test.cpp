@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "edited_files.h"
+#include "named_cases.h"
 #include "session_builder.h"
 #include "tool_runner.h"
 
@@ -133,59 +134,59 @@ constexpr std::uint64_t kLongLength = 8 * kMiB + 12345;
 constexpr std::uint64_t kLongLength = 48 * kMiB + 12345;
 #endif
 
-struct SetCase {
-    const char* name;
+struct SetCase : NamedCase {
     std::vector<std::string> options;
     bool backup;
 };
 
+class LongFileSet : public testing::TestWithParam<SetCase> {};
+
 // --set on a long profile changes its block as it changes a file of that
 // block alone, keeps its tail byte for byte, keeps the whole file as its
 // backup, and holds far less than the file in memory.
-TEST(LongFileSet, TheBlockChangesAsAShortFilesTheTailAndBackupStayByteForByte) {
-    const SetCase cases[] = {
-        {"backup kept", {}, true},
-        {"no backup", {"--no-backup"}, false},
-        {"in place", {"--in-place"}, true},
-    };
-    for (const SetCase& setCase : cases) {
-        SCOPED_TRACE(setCase.name);
-        Sandbox sandbox;
-        WriteLongFile(sandbox, "long.ses", Profile(23), kLongLength, 1);
-        sandbox.Write("short.ses", Head(sandbox, "long.ses", kBlock));
-        Digest original = DigestOf(sandbox, "long.ses");
-        Digest tail = DigestOf(sandbox, "long.ses", kBlock);
-        std::vector<std::string> arguments = setCase.options;
-        for (const char* word : {"--set", "Last Used Port", "1", "--set", "Last Used Printer Name", "lp7"}) {
-            arguments.push_back(word);
-        }
-        std::vector<std::string> onShort = arguments, onLong = arguments;
-        onShort.push_back("short.ses");
-        onLong.push_back("long.ses");
-        ToolRun shortRun = sandbox.Run(onShort);
-        ASSERT_EQ(shortRun.status, 0) << shortRun.out;
-        ToolRun longRun = sandbox.Run(onLong);
-        EXPECT_EQ(longRun.status, 0) << longRun.out;
-        EXPECT_EQ(longRun.err, "");
-        // The same report, but for the name.
-        std::string expected = shortRun.out;
-        for (std::size_t at; (at = expected.find("short.ses")) != std::string::npos;) expected.replace(at, 9, "long.ses");
-        EXPECT_EQ(longRun.out, expected);
-        EXPECT_EQ(Head(sandbox, "long.ses", kBlock), ReadBack(sandbox, "short.ses"));
-        EXPECT_EQ(DigestOf(sandbox, "long.ses", kBlock), tail);
-        EXPECT_EQ(DigestOf(sandbox, "long.ses").length, kLongLength);
-        std::vector<std::string> names = {"long.ses", "short.ses"};
-        if (setCase.backup) {
-            EXPECT_EQ(DigestOf(sandbox, "long.ses.bak"), original);
-            names = {"long.ses", "long.ses.bak", "short.ses", "short.ses.bak"};
-        }
-        EXPECT_EQ(Names(sandbox), names);
-        ExpectRun(sandbox.Run({"--get", "Last Used Port", "long.ses"}), "long.ses: 1\n", 0);
+TEST_P(LongFileSet, TheBlockChangesAsAShortFilesTheTailAndBackupStayByteForByte) {
+    const SetCase& setCase = GetParam();
+    Sandbox sandbox;
+    WriteLongFile(sandbox, "long.ses", Profile(23), kLongLength, 1);
+    sandbox.Write("short.ses", Head(sandbox, "long.ses", kBlock));
+    Digest original = DigestOf(sandbox, "long.ses");
+    Digest tail = DigestOf(sandbox, "long.ses", kBlock);
+    std::vector<std::string> arguments = setCase.options;
+    for (const char* word : {"--set", "Last Used Port", "1", "--set", "Last Used Printer Name", "lp7"}) {
+        arguments.push_back(word);
     }
+    std::vector<std::string> onShort = arguments, onLong = arguments;
+    onShort.push_back("short.ses");
+    onLong.push_back("long.ses");
+    ToolRun shortRun = sandbox.Run(onShort);
+    ASSERT_EQ(shortRun.status, 0) << shortRun.out;
+    ToolRun longRun = sandbox.Run(onLong);
+    EXPECT_EQ(longRun.status, 0) << longRun.out;
+    EXPECT_EQ(longRun.err, "");
+    // The same report, but for the name.
+    std::string expected = shortRun.out;
+    for (std::size_t at; (at = expected.find("short.ses")) != std::string::npos;) expected.replace(at, 9, "long.ses");
+    EXPECT_EQ(longRun.out, expected);
+    EXPECT_EQ(Head(sandbox, "long.ses", kBlock), ReadBack(sandbox, "short.ses"));
+    EXPECT_EQ(DigestOf(sandbox, "long.ses", kBlock), tail);
+    EXPECT_EQ(DigestOf(sandbox, "long.ses").length, kLongLength);
+    std::vector<std::string> names = {"long.ses", "short.ses"};
+    if (setCase.backup) {
+        EXPECT_EQ(DigestOf(sandbox, "long.ses.bak"), original);
+        names = {"long.ses", "long.ses.bak", "short.ses", "short.ses.bak"};
+    }
+    EXPECT_EQ(Names(sandbox), names);
+    ExpectRun(sandbox.Run({"--get", "Last Used Port", "long.ses"}), "long.ses: 1\n", 0);
     if (MeasuresMemory()) {
         EXPECT_LT(PeakMemoryOfRuns(), 24 * 1024) << "KiB";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(LongFile, LongFileSet,
+                         testing::Values(SetCase{{"backup kept"}, {}, true},
+                                         SetCase{{"no backup"}, {"--no-backup"}, false},
+                                         SetCase{{"in place"}, {"--in-place"}, true}),
+                         CaseName());
 
 // --restore swaps a long file and its long backup, both byte for byte.
 TEST(LongFileRestore, AFileAndItsBackupSwapByteForByte) {
@@ -213,31 +214,32 @@ TEST(LongFileRestore, AFileAndItsBackupSwapByteForByte) {
 // A long profile whose tail is a little over three pieces of the copy.
 constexpr std::uint64_t kFewPiecesLength = kBlock + 3 * 65536 + 999;
 
+// Each of the two copies (the old bytes', the new file's): made, its
+// block written, its tail's four pieces written, flushed; then the rename
+// of the new file. From the old bytes' rename to NAME.bak on, the file has
+// changed.
+constexpr int kStepsBeforeTheChange = 2 * (3 + 4) + 1;
+
 // A failure at any step of a change of a long file, its tail's copies
 // included, leaves the file and its earlier backup as they were and
 // nothing beside them.
-TEST(LongFileFaults, AFailureAtAnyStepLeavesEverythingAsItWas) {
-    int failed = 0;
-    for (int step = 1; step < 100; ++step) {
-        SCOPED_TRACE("failing step " + std::to_string(step));
-        Sandbox sandbox;
-        WriteLongFile(sandbox, "a.ses", Profile(23), kFewPiecesLength, 1);
-        WriteLongFile(sandbox, "a.ses.bak", Profile(24), kFewPiecesLength, 2);
-        std::string folder = FolderPicture(sandbox);
-        sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "fail:" + std::to_string(step));
-        ToolRun run = sandbox.Run({"--set", "Last Used Port", "1", "a.ses"});
-        EXPECT_EQ(run.err, "");
-        // From the old bytes' rename to NAME.bak on, the file has changed.
-        if (run.status == 0) break;
-        ++failed;
-        EXPECT_EQ(run.status, 8) << run.out;
-        EXPECT_EQ(run.out.find("Comparing"), std::string::npos) << run.out;
-        EXPECT_EQ(FolderPicture(sandbox), folder);
-    }
-    // Each of the two copies: made, its block written, its tail's pieces
-    // written, flushed; then the rename of the new file.
-    EXPECT_GE(failed, 2 * (3 + 4) + 1);
+class LongFileFaults : public testing::TestWithParam<int> {};
+
+TEST_P(LongFileFaults, AFailureAtAnyStepLeavesEverythingAsItWas) {
+    Sandbox sandbox;
+    WriteLongFile(sandbox, "a.ses", Profile(23), kFewPiecesLength, 1);
+    WriteLongFile(sandbox, "a.ses.bak", Profile(24), kFewPiecesLength, 2);
+    std::string folder = FolderPicture(sandbox);
+    sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "fail:" + std::to_string(GetParam()));
+    ToolRun run = sandbox.Run({"--set", "Last Used Port", "1", "a.ses"});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 8) << run.out;
+    EXPECT_EQ(run.out.find("Comparing"), std::string::npos) << run.out;
+    EXPECT_EQ(FolderPicture(sandbox), folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(LongFile, LongFileFaults, testing::Range(1, kStepsBeforeTheChange + 1),
+                         NumberedName{"Step"});
 
 // A profile with a tail that one piece of the copy holds: the steps of a
 // --set are then the old copy's four (made, block, tail, flushed) and the
@@ -300,48 +302,59 @@ TEST(LongFileBuild, TheFileReplacedIsKeptWholeAsItsBackup) {
 // --build to a file that does not exist yet is killed at each of its steps
 // (the new file made, written, flushed, renamed into place): it leaves the
 // file whole or absent, and what it left beside it the next run removes.
-TEST(BuildNewFileKilled, LeavesNothingTheNextRunDoesNotCleanUp) {
+class BuildNewFileKilled : public testing::TestWithParam<int> {};
+
+TEST_P(BuildNewFileKilled, LeavesNothingTheNextRunDoesNotCleanUp) {
     Sandbox origin;
     origin.Write("a.ses", Profile(23));
     ToolRun listing = origin.Run({"--json", "a.ses"});
     ASSERT_EQ(listing.status, 0);
-    Bytes document(listing.out.begin(), listing.out.end());
-    int killed = 0;
-    for (int step = 1; step < 20; ++step) {
-        SCOPED_TRACE("stop at step " + std::to_string(step));
-        Sandbox sandbox;
-        sandbox.Write("a.json", document);
-        sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "stop:" + std::to_string(step));
-        ToolRun run = sandbox.Run({"--build", "a.json", "new.ses"});
-        // Ended at once: by SIGKILL, or on Windows with the code 9 of
-        // TerminateProcess, before a word is printed.
-        bool ended = TestingWindowsBuild() ? run.status == 9 && run.out.empty() : run.signal == SIGKILL;
-        if (!ended) {
-            ExpectRun(run, "Wrote new.ses (" + std::to_string(Profile(23).size()) + " bytes)\n", 0);
-            break;
-        }
-        ++killed;
-        std::vector<std::string> names = Names(sandbox);
-        if (std::find(names.begin(), names.end(), "new.ses") != names.end()) {
-            EXPECT_EQ(ReadBack(sandbox, "new.ses"), Profile(23));
-        }
-        sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", std::nullopt);
-        ToolRun next = sandbox.Run({"--build", "a.json", "new.ses"});
-        EXPECT_EQ(next.status, 0) << next.out;
-        EXPECT_NE(next.out.find("Wrote new.ses"), std::string::npos) << next.out;
-        for (const std::string& name : names) {
-            // A mark of renames begun is removed without a word.
-            if (name.find(".rdz-new-") != std::string::npos) {
-                EXPECT_NE(next.out.find("/" + name + ", left behind by a run that ended early."), std::string::npos)
-                    << next.out;
-            }
-        }
-        EXPECT_EQ(ReadBack(sandbox, "new.ses"), Profile(23));
-        std::vector<std::string> after = Names(sandbox);
-        std::erase(after, "new.ses.bak");
-        EXPECT_EQ(after, (std::vector<std::string>{"a.json", "new.ses"}));
+    Sandbox sandbox;
+    sandbox.Write("a.json", Bytes(listing.out.begin(), listing.out.end()));
+    sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "stop:" + std::to_string(GetParam()));
+    ToolRun run = sandbox.Run({"--build", "a.json", "new.ses"});
+    // Ended at once: by SIGKILL, or on Windows with the code 9 of
+    // TerminateProcess, before a word is printed.
+    if (TestingWindowsBuild()) {
+        EXPECT_EQ(run.status, 9);
+        EXPECT_EQ(run.out, "");
+    } else {
+        EXPECT_EQ(run.signal, SIGKILL) << run.out;
     }
-    EXPECT_EQ(killed, 4);
+    std::vector<std::string> names = Names(sandbox);
+    if (std::find(names.begin(), names.end(), "new.ses") != names.end()) {
+        EXPECT_EQ(ReadBack(sandbox, "new.ses"), Profile(23));
+    }
+    sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", std::nullopt);
+    ToolRun next = sandbox.Run({"--build", "a.json", "new.ses"});
+    EXPECT_EQ(next.status, 0) << next.out;
+    EXPECT_NE(next.out.find("Wrote new.ses"), std::string::npos) << next.out;
+    for (const std::string& name : names) {
+        // A mark of renames begun is removed without a word.
+        if (name.find(".rdz-new-") != std::string::npos) {
+            EXPECT_NE(next.out.find("/" + name + ", left behind by a run that ended early."), std::string::npos)
+                << next.out;
+        }
+    }
+    EXPECT_EQ(ReadBack(sandbox, "new.ses"), Profile(23));
+    std::vector<std::string> after = Names(sandbox);
+    std::erase(after, "new.ses.bak");
+    EXPECT_EQ(after, (std::vector<std::string>{"a.json", "new.ses"}));
+}
+
+// The four steps of writing a new file; a fifth would be past its end.
+INSTANTIATE_TEST_SUITE_P(LongFile, BuildNewFileKilled, testing::Range(1, 5), NumberedName{"Step"});
+
+// With nothing left to stop at, the build is whole and says so.
+TEST(BuildNewFile, RunsToItsEndPastItsLastStep) {
+    Sandbox sandbox;
+    sandbox.Write("a.ses", Profile(23));
+    ToolRun listing = sandbox.Run({"--json", "a.ses"});
+    ASSERT_EQ(listing.status, 0);
+    sandbox.Write("a.json", Bytes(listing.out.begin(), listing.out.end()));
+    sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "stop:5");
+    ExpectRun(sandbox.Run({"--build", "a.json", "new.ses"}),
+              "Wrote new.ses (" + std::to_string(Profile(23).size()) + " bytes)\n", 0);
 }
 
 }  // namespace
