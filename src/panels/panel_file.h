@@ -56,6 +56,13 @@ struct ButtonLayout {
     std::int64_t fieldsEnd;
 };
 inline constexpr ButtonLayout kButtonLayout = {{0, 1}, {2, 2}, {4, 2}, {6, 2}, {8, 2 * kShiftStates}, {20, 4}, 24};
+// The fields that are the button's own, in record order: all but its
+// cells, which are its bindings'. A listing's JSON gives their bytes as the
+// button's "hex" (a toolbar's unread Y among them).
+inline constexpr RecordField kButtonOwnFields[] = {kButtonLayout.kind, kButtonLayout.x, kButtonLayout.y,
+                                                   kButtonLayout.length, kButtonLayout.width};
+inline constexpr int kButtonOwnFieldCount = 5;
+static_assert(sizeof kButtonOwnFields / sizeof kButtonOwnFields[0] == kButtonOwnFieldCount);
 
 // The part of a button or separator record the reports read; the rest of
 // the record (its bytes 1, 16-19 and 24 on) means nothing to them.
