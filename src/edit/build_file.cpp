@@ -443,9 +443,9 @@ int BuildFile(const RunState& run, const char* source, const std::vector<std::ui
             ValueBytes where;
             LocateValueBytes(context, FileImage{bytes.data()}, path, where);
             if (static_cast<std::int64_t>(object.hex.size()) != where.Size()) {
-                return RefuseRun(run, "rareduzuver: %s: %s: its \"hex\" holds %zu bytes, not the %lld of its field\n%s",
-                                 source, ObjectName(kind, path).c_str(), object.hex.size(),
-                                 static_cast<long long>(where.Size()), kNothingWritten);
+                return RefuseRun(run, "rareduzuver: %s: %s: its \"hex\" does not hold the %lld bytes of its field\n%s",
+                                 source, ObjectName(kind, path).c_str(), static_cast<long long>(where.Size()),
+                                 kNothingWritten);
             }
             if (PutValueBytes(context, bytes, path, where, object.hex.data())) {
                 newLength = LengthHolding(bytes, where, newLength);
