@@ -183,10 +183,9 @@ std::string LocateValueBytes(const EditContext& context, FileImage image, const 
     switch (path.target) {
         case PathTarget::Setting: {
             const SessionEntry& entry = SettingEntry(path.setting);
-            where.count = SettingSpanCount(entry);
-            for (int span = 0; span < where.count; ++span) {
-                where.runs[span] = {SettingSpanOf(entry, span).start, SettingSpanOf(entry, span).size};
-            }
+            ByteRun runs[2];
+            where.count = SettingBytes(entry, runs);
+            std::copy(runs, runs + where.count, where.runs);
             if (SharesItsByte(entry)) where.ownBits = entry.mask;
             return {};
         }
@@ -197,13 +196,14 @@ std::string LocateValueBytes(const EditContext& context, FileImage image, const 
             return {};
         case PathTarget::ButtonX:
         case PathTarget::ButtonY:
-        case PathTarget::ButtonWidth:
+        case PathTarget::ButtonWidth: {
+            ByteRun runs[kButtonOwnFieldCount];
+            ButtonOwnBytes(place.start, runs);
             static_assert(kButtonOwnFieldCount <= ValueBytes::kMaxRuns);
             where.count = kButtonOwnFieldCount;
-            for (int field = 0; field < kButtonOwnFieldCount; ++field) {
-                where.runs[field] = {place.start + kButtonOwnFields[field].offset, kButtonOwnFields[field].width};
-            }
+            std::copy(runs, runs + where.count, where.runs);
             return {};
+        }
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 #include "binding/binding.h"
 #include "funclist/function_list.h"
@@ -61,8 +62,14 @@ inline constexpr ButtonLayout kButtonLayout = {{0, 1}, {2, 2}, {4, 2}, {6, 2}, {
 // button's "hex" (a toolbar's unread Y among them).
 inline constexpr RecordField kButtonOwnFields[] = {kButtonLayout.kind, kButtonLayout.x, kButtonLayout.y,
                                                    kButtonLayout.length, kButtonLayout.width};
-inline constexpr int kButtonOwnFieldCount = 5;
-static_assert(sizeof kButtonOwnFields / sizeof kButtonOwnFields[0] == kButtonOwnFieldCount);
+inline constexpr int kButtonOwnFieldCount = static_cast<int>(std::size(kButtonOwnFields));
+
+// Where the own fields of the record at `start` lie.
+inline void ButtonOwnBytes(std::int64_t start, ByteRun (&runs)[kButtonOwnFieldCount]) {
+    for (int field = 0; field < kButtonOwnFieldCount; ++field) {
+        runs[field] = {start + kButtonOwnFields[field].offset, kButtonOwnFields[field].width};
+    }
+}
 
 // The part of a button or separator record the reports read; the rest of
 // the record (its bytes 1, 16-19 and 24 on) means nothing to them.

@@ -27,9 +27,7 @@ void WritePanelListingJson(const RunState& run, const FunctionList& list, const 
         json.Key("width");
         json.Number(button.record.width);
         ByteRun own[kButtonOwnFieldCount];
-        for (int field = 0; field < kButtonOwnFieldCount; ++field) {
-            own[field] = {button.start + kButtonOwnFields[field].offset, kButtonOwnFields[field].width};
-        }
+        ButtonOwnBytes(button.start, own);
         json.Key("hex");
         json.Hex(run.first, own);
         json.Key("bindings");

@@ -34,13 +34,10 @@ void WriteSessionListingJson(const RunState& run, const DecodedSession& session)
             json.Key("raw");
             json.Number(value.raw);
         }
-        const SessionEntry& entry = SettingEntry(setting);
         ByteRun field[2];
-        for (int span = 0; span < SettingSpanCount(entry); ++span) {
-            field[span] = {SettingSpanOf(entry, span).start, SettingSpanOf(entry, span).size};
-        }
+        const int runs = SettingBytes(SettingEntry(setting), field);
         json.Key("hex");
-        json.Hex(run.first, std::span<const ByteRun>(field, static_cast<std::size_t>(SettingSpanCount(entry))));
+        json.Hex(run.first, std::span<const ByteRun>(field, static_cast<std::size_t>(runs)));
         json.EndObject();
     }
     json.EndArray();
