@@ -1,7 +1,9 @@
 // The JSON listing of any file, handed to --build's reader: whenever the
 // listing is written (status 0), the file built from it is the very file
 // listed, byte for byte, and --build names no value taken from its text;
-// a refused listing builds nothing. Bits 4-5 of the option byte choose the
+// so is the file built from the listing with every value's "hex" taken
+// out (a document as the tool wrote them before values carried their
+// bytes); a refused listing builds nothing. Bits 4-5 of the option byte choose the
 // kind of file; the input's files part is the file, its length the file's.
 #include <algorithm>
 #include <string>
@@ -13,6 +15,29 @@
 #include "laws.h"
 #include "panels/panel_report.h"
 #include "session/session_report.h"
+
+namespace {
+
+// The file built from `text`, a listing's JSON, must be `file`, with no
+// value taken from its text.
+void CheckBuild(RunState run, const std::string& text, const std::vector<std::uint8_t>& file) {
+    std::vector<std::uint8_t> document(text.begin(), text.end());
+    BuiltFile built;
+    char* buffer = nullptr;
+    std::size_t bufferSize = 0;
+    run.out = open_memstream(&buffer, &bufferSize);
+    if (!run.out) std::abort();
+    int status = BuildFile(run, "listing.json", document, built);
+    std::fclose(run.out);
+    std::string said(buffer, bufferSize);
+    std::free(buffer);
+    if (status != kStatusOk) std::fprintf(stderr, "%s", said.c_str());
+    Law(status == kStatusOk, "the JSON of a listing is refused by --build");
+    Law(built.bytes == file, "the file built from a listing's JSON differs from the file listed");
+    Law(built.fromText.empty(), "an unedited listing has a value --build takes from its text");
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const char kVersions[4][21] = {"Tarnu Session V1.26 ", "Tarnu Keytable V1.26", "Tarnu Toolbar V1.26 ",
@@ -35,19 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Printed listing = Print(kListings[fuzz.versionChoice], run);
     if (listing.status != kStatusOk) return 0;
 
-    std::vector<std::uint8_t> document(listing.text.begin(), listing.text.end());
-    BuiltFile built;
-    char* buffer = nullptr;
-    std::size_t bufferSize = 0;
-    run.out = open_memstream(&buffer, &bufferSize);
-    if (!run.out) std::abort();
-    int status = BuildFile(run, "listing.json", document, built);
-    std::fclose(run.out);
-    std::string said(buffer, bufferSize);
-    std::free(buffer);
-    if (status != kStatusOk) std::fprintf(stderr, "%s", said.c_str());
-    Law(status == kStatusOk, "the JSON of a listing is refused by --build");
-    Law(built.bytes == file, "the file built from a listing's JSON differs from the file listed");
-    Law(built.fromText.empty(), "an unedited listing has a value --build takes from its text");
+    CheckBuild(run, listing.text, file);
+    nlohmann::json document = nlohmann::json::parse(listing.text);
+    for (const char* list : {"settings", "keys", "buttons"}) {
+        if (!document.contains(list)) continue;
+        for (nlohmann::json& object : document[list]) {
+            object.erase("hex");
+            if (!object.contains("bindings")) continue;
+            for (nlohmann::json& binding : object["bindings"]) binding.erase("hex");
+        }
+    }
+    CheckBuild(run, document.dump(), file);
     return 0;
 }

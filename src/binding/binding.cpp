@@ -38,8 +38,9 @@ void WriteFunctionListJson(JsonWriter& json, const FunctionList& list) {
     json.EndObject();
 }
 
-void WriteBindingJson(JsonWriter& json, int shift, const Binding& binding) {
-    json.BeginObject();
+namespace {
+
+void WriteBindingMembers(JsonWriter& json, int shift, const Binding& binding) {
     json.Key("shift");
     json.Text(ShiftNames[shift]);
     json.Key("type");
@@ -54,5 +55,21 @@ void WriteBindingJson(JsonWriter& json, int shift, const Binding& binding) {
     json.Number(binding.cell.index);
     json.Key("function");
     json.Text(binding.function.text, binding.function.Suffix());
+}
+
+}  // namespace
+
+void WriteBindingJson(JsonWriter& json, int shift, const Binding& binding) {
+    json.BeginObject();
+    WriteBindingMembers(json, shift, binding);
+    json.EndObject();
+}
+
+void WriteBindingJson(JsonWriter& json, int shift, const Binding& binding, FileImage image, std::int64_t cellOffset) {
+    json.BeginObject();
+    WriteBindingMembers(json, shift, binding);
+    json.Key("hex");
+    const ByteRun cell[] = {{cellOffset, kBindingCellSize}};
+    json.Hex(image, cell);
     json.EndObject();
 }

@@ -32,5 +32,8 @@ class JsonWriter;
 void WriteFunctionListJson(JsonWriter& json, const FunctionList& list);
 
 // Writes one binding as a JSON object: shift, type, typeNumber, i, r, index
-// and function (the function text exactly as listed).
+// and function (the function text exactly as listed). A listing adds hex,
+// the bytes of its cell at `cellOffset` of `image` (the bits no listing
+// shows among them).
 void WriteBindingJson(JsonWriter& json, int shift, const Binding& binding);
+void WriteBindingJson(JsonWriter& json, int shift, const Binding& binding, FileImage image, std::int64_t cellOffset);

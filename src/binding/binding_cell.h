@@ -16,6 +16,9 @@ struct BindingCell {
     std::uint8_t index;
 };
 
+// A cell's bytes: the first byte and the index.
+inline constexpr int kBindingCellSize = 2;
+
 // The parts of the first byte.
 inline constexpr std::uint8_t kCellIFlagBit = 0x01;
 inline constexpr std::uint8_t kCellTypeBits = 0x1E;  // the type, one bit up

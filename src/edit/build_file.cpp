@@ -1,7 +1,9 @@
 // --build JSON FILE: writes the file that a listing's JSON document
-// describes. The document's "bytes" give the file as it was; each readable
-// value is then compared with what those bytes show, and a value a user
-// edited is written from its text through the codec of --set.
+// describes. The document's "bytes" give the file as it was; each value
+// object (a setting, a binding, a button) then gives its own bytes, its
+// "hex" or else the document's bytes at its place: they are written when
+// they still show the object's readable values, and otherwise each value
+// is written from its text through the codec of --set.
 //
 // The JSON is read with the header-only nlohmann JSON library, compiled into
 // this one file: nothing is linked at run time, the tool grows by about
@@ -29,11 +31,19 @@ using Json = nlohmann::json;
 
 constexpr const char* kNothingWritten = "nothing was written\n";
 
-// One readable value of the document: where it lives and its text in the
-// files' encoding.
+// One readable value of the document: where it lives and its text, UTF-8.
 struct DocumentValue {
     EditPath path;
     std::string text;
+};
+
+// One value object of the document: a setting or a binding with its one
+// readable value, or a button with its loc or x, y and width; and the bytes
+// its "hex" gives, if it has one.
+struct DocumentObject {
+    std::vector<DocumentValue> values;
+    bool hasHex = false;
+    std::vector<std::uint8_t> hex;
 };
 
 // Appends the UTF-8 of `point`.
@@ -118,6 +128,27 @@ int HexDigit(char c) {
     return -1;
 }
 
+// A value object as a refusal names it: a setting or binding by its path,
+// a button by its number.
+std::string ObjectName(FileKind kind, const EditPath& path) {
+    std::string name = PathName(kind, path);
+    if (path.target != PathTarget::ButtonX) return name;
+    return "button " + name.substr(0, name.find(':'));
+}
+
+// The file's length once it holds the bytes at `where`: past its end a
+// byte is zero unless written, so the file grows only as far as its last
+// byte that is not.
+std::size_t LengthHolding(const std::vector<std::uint8_t>& bytes, const ValueBytes& where, std::size_t length) {
+    for (int run = 0; run < where.count; ++run) {
+        for (std::int64_t i = 0; i < where.runs[run].size; ++i) {
+            auto offset = static_cast<std::size_t>(where.runs[run].offset + i);
+            if (offset >= length && bytes[offset] != 0) length = offset + 1;
+        }
+    }
+    return length;
+}
+
 // The texts a document's member holds, or why the document lacks them.
 const Json* Member(const Json& object, const char* name, bool (Json::*is)() const noexcept) {
     if (!object.is_object()) return nullptr;
@@ -139,27 +170,62 @@ bool BindingText(const Json& binding, std::string& text) {
     return true;
 }
 
-// The bindings of one key or button, in shift order.
-bool AddBindings(const Json& holder, PathTarget target, int number, std::vector<std::pair<EditPath, std::string>>& out) {
-    const Json* bindings = Member(holder, "bindings", &Json::is_array);
-    if (!bindings) return false;
-    int shift = 0;
-    for (const Json& binding : *bindings) {
-        std::string text;
-        if (!BindingText(binding, text)) return false;
-        EditPath path;
-        path.target = target;
-        path.key = number;
-        path.button = number;
-        path.shift = shift++;
-        out.push_back({path, text});
+// The bytes of an object's "hex", if it has one. False for a member that
+// is no string of hexadecimal digits, two for each byte.
+bool ReadHex(const Json& object, DocumentObject& out) {
+    if (!object.is_object()) return true;
+    auto found = object.find("hex");
+    if (found == object.end()) return true;
+    if (!found->is_string()) return false;
+    const std::string& digits = found->get_ref<const std::string&>();
+    if (digits.size() % 2 != 0) return false;
+    out.hasHex = true;
+    out.hex.reserve(digits.size() / 2);
+    for (std::size_t at = 0; at < digits.size(); at += 2) {
+        int high = HexDigit(digits[at]);
+        int low = HexDigit(digits[at + 1]);
+        if (high < 0 || low < 0) return false;
+        out.hex.push_back(static_cast<std::uint8_t>(high << 4 | low));
     }
     return true;
 }
 
-// Every readable value of the document, as UTF-8 texts. False when the
-// document lacks its values' list or a value's members.
-bool ReadValues(const Json& document, FileKind kind, std::vector<std::pair<EditPath, std::string>>& values) {
+// Adds `object` with its hex; false, with the object's name in `badHex`,
+// for a hex that is no hexadecimal bytes.
+bool AddObject(const Json& holder, DocumentObject object, FileKind kind, std::vector<DocumentObject>& out,
+               std::string& badHex) {
+    if (!ReadHex(holder, object)) {
+        badHex = ObjectName(kind, object.values.front().path);
+        return false;
+    }
+    out.push_back(std::move(object));
+    return true;
+}
+
+// The bindings of one key or button, in shift order.
+bool AddBindings(const Json& holder, PathTarget target, int number, FileKind kind, std::vector<DocumentObject>& out,
+                 std::string& badHex) {
+    const Json* bindings = Member(holder, "bindings", &Json::is_array);
+    if (!bindings) return false;
+    int shift = 0;
+    for (const Json& binding : *bindings) {
+        DocumentObject object;
+        object.values.resize(1);
+        if (!BindingText(binding, object.values[0].text)) return false;
+        EditPath& path = object.values[0].path;
+        path.target = target;
+        path.key = number;
+        path.button = number;
+        path.shift = shift++;
+        if (!AddObject(binding, std::move(object), kind, out, badHex)) return false;
+    }
+    return true;
+}
+
+// Every value object of the document, its texts UTF-8. False when the
+// document lacks its values' list or a value's members, or when a "hex"
+// is no hexadecimal bytes.
+bool ReadObjects(const Json& document, FileKind kind, std::vector<DocumentObject>& objects, std::string& badHex) {
     if (kind == FileKind::Session) {
         const Json* settings = Member(document, "settings", &Json::is_array);
         if (!settings) return false;
@@ -167,9 +233,11 @@ bool ReadValues(const Json& document, FileKind kind, std::vector<std::pair<EditP
         for (const Json& entry : *settings) {
             const Json* text = Member(entry, "text", &Json::is_string);
             if (!text) return false;
-            EditPath path;
-            path.setting = setting++;
-            values.push_back({path, text->get<std::string>()});
+            DocumentObject object;
+            object.values.resize(1);
+            object.values[0].path.setting = setting++;
+            object.values[0].text = text->get<std::string>();
+            if (!AddObject(entry, std::move(object), kind, objects, badHex)) return false;
         }
         return true;
     }
@@ -178,7 +246,9 @@ bool ReadValues(const Json& document, FileKind kind, std::vector<std::pair<EditP
         if (!keys) return false;
         for (const Json& key : *keys) {
             const Json* number = Member(key, "number", &Json::is_number_integer);
-            if (!number || !AddBindings(key, PathTarget::KeyBinding, number->get<int>(), values)) return false;
+            if (!number || !AddBindings(key, PathTarget::KeyBinding, number->get<int>(), kind, objects, badHex)) {
+                return false;
+            }
         }
         return true;
     }
@@ -189,19 +259,21 @@ bool ReadValues(const Json& document, FileKind kind, std::vector<std::pair<EditP
         const Json* x = Member(button, kind == FileKind::Toolbar ? "loc" : "x", &Json::is_number_integer);
         const Json* width = Member(button, "width", &Json::is_number_integer);
         if (!number || !x || !width) return false;
+        DocumentObject object;
         EditPath path;
         path.button = number->get<int>();
         path.target = PathTarget::ButtonX;
-        values.push_back({path, std::to_string(x->get<std::int64_t>())});
+        object.values.push_back({path, std::to_string(x->get<std::int64_t>())});
         if (kind == FileKind::Keypad) {
             const Json* y = Member(button, "y", &Json::is_number_integer);
             if (!y) return false;
             path.target = PathTarget::ButtonY;
-            values.push_back({path, std::to_string(y->get<std::int64_t>())});
+            object.values.push_back({path, std::to_string(y->get<std::int64_t>())});
         }
         path.target = PathTarget::ButtonWidth;
-        values.push_back({path, std::to_string(width->get<std::int64_t>())});
-        if (!AddBindings(button, PathTarget::ButtonBinding, path.button, values)) return false;
+        object.values.push_back({path, std::to_string(width->get<std::int64_t>())});
+        if (!AddObject(button, std::move(object), kind, objects, badHex)) return false;
+        if (!AddBindings(button, PathTarget::ButtonBinding, path.button, kind, objects, badHex)) return false;
     }
     return true;
 }
@@ -318,8 +390,13 @@ int BuildFile(const RunState& run, const char* source, const std::vector<std::ui
     }
 
     FileKind kind = kindName->kind;
-    std::vector<std::pair<EditPath, std::string>> values;
-    if (!ReadValues(document, kind, values)) {
+    std::vector<DocumentObject> objects;
+    std::string badHex;
+    if (!ReadObjects(document, kind, objects, badHex)) {
+        if (!badHex.empty()) {
+            return RefuseRun(run, "rareduzuver: %s: %s: its \"hex\" is no hexadecimal bytes, two digits each\n%s",
+                             source, badHex.c_str(), kNothingWritten);
+        }
         return RefuseRun(run, "rareduzuver: %s is incomplete: a value lacks a member the listing writes\n%s", source,
                          kNothingWritten);
     }
@@ -337,33 +414,62 @@ int BuildFile(const RunState& run, const char* source, const std::vector<std::ui
         }
     }
 
-    // Each value whose text its bytes no longer show is written from the text.
+    // Each object's hex is written (the document's bytes already stand at
+    // its place); then each value those bytes do not show is written from
+    // its text.
     std::size_t newLength = fileLength;
     std::vector<std::string> fromText;
     std::vector<std::string> notKept;
-    for (const auto& [path, utf8] : values) {
-        std::string name = PathName(kind, path);
-        std::string shown;
-        if (!ShowField(context, FileImage{bytes.data()}, path, shown).empty()) {
-            notKept.push_back(name);
-            continue;
+    for (const DocumentObject& object : objects) {
+        const std::size_t count = object.values.size();
+        std::vector<std::string> texts(count);
+        bool located = true;
+        for (std::size_t which = 0; which < count; ++which) {
+            const DocumentValue& value = object.values[which];
+            std::string shown;
+            if (!ShowField(context, FileImage{bytes.data()}, value.path, shown).empty()) {
+                notKept.push_back(PathName(kind, value.path));
+                located = false;
+                continue;
+            }
+            if (!FileText(value.text, texts[which])) {
+                return RefuseRun(run,
+                                 "rareduzuver: %s: %s: the text has a character no byte of the file stands for\n%s",
+                                 source, PathName(kind, value.path).c_str(), kNothingWritten);
+            }
         }
-        std::string value;
-        if (!FileText(utf8, value)) {
-            return RefuseRun(run, "rareduzuver: %s: %s: the text has a character no byte of the file stands for\n%s",
-                             source, name.c_str(), kNothingWritten);
+        // The values of one object have their place or lack it together.
+        if (!located) continue;
+        if (object.hasHex) {
+            const EditPath& path = object.values.front().path;
+            ValueBytes where;
+            LocateValueBytes(context, FileImage{bytes.data()}, path, where);
+            if (static_cast<std::int64_t>(object.hex.size()) != where.Size()) {
+                return RefuseRun(run, "rareduzuver: %s: %s: its \"hex\" does not hold the %lld bytes of its field\n%s",
+                                 source, ObjectName(kind, path).c_str(), static_cast<long long>(where.Size()),
+                                 kNothingWritten);
+            }
+            if (PutValueBytes(context, bytes, path, where, object.hex.data())) {
+                newLength = LengthHolding(bytes, where, newLength);
+            }
         }
-        if (value == shown) continue;
-        FieldSpans spans;
-        if (std::string refused = SetField(context, bytes, path, value, spans); !refused.empty()) {
-            return RefuseRun(run, "rareduzuver: %s: %s: %s\n%s", source, name.c_str(), refused.c_str(),
-                             kNothingWritten);
+        for (std::size_t which = 0; which < count; ++which) {
+            const EditPath& path = object.values[which].path;
+            std::string shown;
+            ShowField(context, FileImage{bytes.data()}, path, shown);
+            if (shown == texts[which]) continue;
+            std::string name = PathName(kind, path);
+            FieldSpans spans;
+            if (std::string refused = SetField(context, bytes, path, texts[which], spans); !refused.empty()) {
+                return RefuseRun(run, "rareduzuver: %s: %s: %s\n%s", source, name.c_str(), refused.c_str(),
+                                 kNothingWritten);
+            }
+            for (int span = 0; span < spans.count; ++span) {
+                auto end = static_cast<std::size_t>(spans.offset[span] + spans.size[span]);
+                if (end > newLength) newLength = end;
+            }
+            fromText.push_back(name);
         }
-        for (int span = 0; span < spans.count; ++span) {
-            auto end = static_cast<std::size_t>(spans.offset[span] + spans.size[span]);
-            if (end > newLength) newLength = end;
-        }
-        fromText.push_back(name);
     }
     bytes.resize(newLength);
     built.bytes = std::move(bytes);

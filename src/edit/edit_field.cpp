@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "binding/binding.h"
 #include "binding/binding_value.h"
@@ -24,6 +25,7 @@ namespace {
 // Where a path's binding cell or button field lies in `image`: its offset,
 // and for bindings the macro names of the file.
 struct Place {
+    std::int64_t start = 0;  // of a button's record
     std::int64_t offset = 0;
     int width = 0;  // of a button's number field
     MacroNames macros;
@@ -57,6 +59,7 @@ std::string Locate(const EditContext& context, FileImage image, const EditPath& 
         return "the button's record lies outside the first 100000 bytes, the only ones the tool reads";
     }
     if (path.target == PathTarget::ButtonBinding && button.separator) return "the button is a separator, which has no bindings";
+    place.start = button.start;
     place.record = button.record;
     place.macros = panel->macros;
     const RecordField* field = &kButtonLayout.width;
@@ -171,4 +174,83 @@ std::string SetField(const EditContext& context, std::vector<std::uint8_t>& byte
         }
     }
     return {};
+}
+
+std::string LocateValueBytes(const EditContext& context, FileImage image, const EditPath& path, ValueBytes& where) {
+    where = {};
+    Place place;
+    if (std::string refused = Locate(context, image, path, place); !refused.empty()) return refused;
+    switch (path.target) {
+        case PathTarget::Setting: {
+            const SessionEntry& entry = SettingEntry(path.setting);
+            ByteRun runs[2];
+            where.count = SettingBytes(entry, runs);
+            std::copy(runs, runs + where.count, where.runs);
+            if (SharesItsByte(entry)) where.ownBits = entry.mask;
+            return {};
+        }
+        case PathTarget::KeyBinding:
+        case PathTarget::ButtonBinding:
+            where.count = 1;
+            where.runs[0] = {place.offset, kBindingCellSize};
+            return {};
+        case PathTarget::ButtonX:
+        case PathTarget::ButtonY:
+        case PathTarget::ButtonWidth: {
+            ByteRun runs[kButtonOwnFieldCount];
+            ButtonOwnBytes(place.start, runs);
+            static_assert(kButtonOwnFieldCount <= ValueBytes::kMaxRuns);
+            where.count = kButtonOwnFieldCount;
+            std::copy(runs, runs + where.count, where.runs);
+            return {};
+        }
+    }
+    return {};
+}
+
+bool PutValueBytes(const EditContext& context, std::vector<std::uint8_t>& bytes, const EditPath& path,
+                   const ValueBytes& where, const std::uint8_t* given) {
+    std::vector<std::uint8_t> next;
+    bool changes = false;
+    for (int run = 0, at = 0; run < where.count; ++run) {
+        for (std::int64_t i = 0; i < where.runs[run].size; ++i, ++at) {
+            std::uint8_t old = ReadU8(FileImage{bytes.data()}, where.runs[run].offset + i);
+            auto byte = static_cast<std::uint8_t>((old & ~where.ownBits) | (given[at] & where.ownBits));
+            next.push_back(byte);
+            changes |= byte != old;
+        }
+    }
+    if (!changes) return true;
+    // The bytes of a value all lie inside the block: Locate refuses a button
+    // record that runs past it, and the other fields lie at fixed places.
+    const bool panel = IsPanel(context.kind);
+    const bool record = path.target != PathTarget::ButtonBinding;
+    FieldSpans cell;
+    if (panel && !record) AddSpan(cell, where.runs[0].offset, where.runs[0].size);
+    if (panel && (record ? RecordSharesBytes(context, FileImage{bytes.data()}, path.button,
+                                             std::span<const ByteRun>(where.runs, static_cast<std::size_t>(where.count)))
+                         : SharesBytes(context, FileImage{bytes.data()}, path, cell))) {
+        return false;
+    }
+    std::vector<std::int64_t> layout;
+    if (panel) layout = PanelLayout(context, FileImage{bytes.data()});
+    const bool separator = panel && record && ReadU8(FileImage{bytes.data()}, where.runs[0].offset) == kSeparatorKind;
+    std::vector<std::uint8_t> kept;
+    for (int run = 0, at = 0; run < where.count; ++run) {
+        for (std::int64_t i = 0; i < where.runs[run].size; ++i, ++at) {
+            auto offset = static_cast<std::size_t>(where.runs[run].offset + i);
+            kept.push_back(bytes[offset]);
+            bytes[offset] = next[static_cast<std::size_t>(at)];
+        }
+    }
+    if (!panel) return true;
+    FileImage image{bytes.data()};
+    bool separatorNow = record && ReadU8(image, where.runs[0].offset) == kSeparatorKind;
+    if (PanelLayout(context, image) == layout && separatorNow == separator) return true;
+    for (int run = 0, at = 0; run < where.count; ++run) {
+        for (std::int64_t i = 0; i < where.runs[run].size; ++i, ++at) {
+            bytes[static_cast<std::size_t>(where.runs[run].offset + i)] = kept[static_cast<std::size_t>(at)];
+        }
+    }
+    return false;
 }

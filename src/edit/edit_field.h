@@ -31,3 +31,31 @@ std::string ShowField(const EditContext& context, FileImage image, const EditPat
 // (then nothing was written).
 std::string SetField(const EditContext& context, std::vector<std::uint8_t>& bytes, const EditPath& path,
                      const std::string& value, FieldSpans& spans);
+
+// Where the bytes of a value object lie, as a listing's JSON gives them in
+// its "hex": a setting's field (a pair's two numbers one after the other),
+// a binding's cell, a button's own record fields (the same for the paths
+// of its loc or x, y and width). `ownBits` are the bits of each byte that
+// are the value's: all, but for a flag kept in one bit of a byte that
+// other flags share.
+struct ValueBytes {
+    static constexpr int kMaxRuns = 5;
+    int count = 0;
+    ByteRun runs[kMaxRuns] = {};
+    std::uint8_t ownBits = 0xFF;
+    std::int64_t Size() const {
+        std::int64_t size = 0;
+        for (int run = 0; run < count; ++run) size += runs[run].size;
+        return size;
+    }
+};
+// Returns an empty string, or why the file has no such value.
+std::string LocateValueBytes(const EditContext& context, FileImage image, const EditPath& path, ValueBytes& where);
+
+// Writes `given`, where.Size() bytes in the order of `where`, into `bytes`
+// (of each byte only the value's own bits). Returns false, `bytes` as they
+// were, when that would change more than the value: in a toolbar or keypad
+// whose records overlap, bytes another value reads too, the record walk,
+// or whether a button is a separator.
+bool PutValueBytes(const EditContext& context, std::vector<std::uint8_t>& bytes, const EditPath& path,
+                   const ValueBytes& where, const std::uint8_t* given);

@@ -88,3 +88,13 @@ bool SharesBytes(const EditContext& context, FileImage image, const EditPath& pa
     }
     return false;
 }
+
+bool RecordSharesBytes(const EditContext& context, FileImage image, int button, std::span<const ByteRun> runs) {
+    for (const PanelField& field : PanelFields(context, image)) {
+        if (field.button == button && field.field >= kFieldKind) continue;
+        for (const ByteRun& run : runs) {
+            if (run.offset < field.end && field.offset < run.offset + run.size) return true;
+        }
+    }
+    return false;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "edit/edit_field.h"
@@ -17,3 +18,8 @@ bool IsPanel(FileKind kind);
 // field: in a damaged toolbar or keypad (a record shorter than the fields
 // the reports read) a button's width can be the next button's binding.
 bool SharesBytes(const EditContext& context, FileImage image, const EditPath& path, const FieldSpans& spans);
+
+// Whether `runs`, the own fields of button `button` (its record less its
+// cells), are also the bytes of a field of another button, of one of its
+// cells, of the header or of a macro name.
+bool RecordSharesBytes(const EditContext& context, FileImage image, int button, std::span<const ByteRun> runs);

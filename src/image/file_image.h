@@ -13,6 +13,12 @@ struct FileImage {
     const std::uint8_t* bytes = nullptr;  // kImageSize bytes, or none
 };
 
+// A run of bytes inside an image: where it starts and how many.
+struct ByteRun {
+    std::int64_t offset;
+    std::int64_t size;
+};
+
 // A run of characters inside an image, ended by its first NUL, by a limit
 // or by the end of the block. Printed with "%.*s".
 struct TextView {

@@ -26,7 +26,9 @@ void WriteKeyTableListingJson(const RunState& run, const FunctionList& list, con
         json.Text(KeyNames[key]);
         json.Key("bindings");
         json.BeginArray();
-        for (int shift = 0; shift < kShiftStates; ++shift) WriteBindingJson(json, shift, table.bindings[key][shift]);
+        for (int shift = 0; shift < kShiftStates; ++shift) {
+            WriteBindingJson(json, shift, table.bindings[key][shift], table.image, KeyCellOffset(key, shift));
+        }
         json.EndArray();
         json.EndObject();
     }

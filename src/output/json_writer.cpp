@@ -152,6 +152,20 @@ void JsonWriter::Name(const char* name) {
     Put('"');
 }
 
+void JsonWriter::Hex(FileImage image, std::span<const ByteRun> runs) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    BeforeValue();
+    Put('"');
+    for (const ByteRun& run : runs) {
+        for (std::int64_t at = run.offset; at < run.offset + run.size; ++at) {
+            std::uint8_t byte = ReadU8(image, at);
+            Put(kDigits[byte >> 4]);
+            Put(kDigits[byte & 15]);
+        }
+    }
+    Put('"');
+}
+
 void JsonWriter::Number(std::int64_t value) {
     BeforeValue();
     char digits[24];

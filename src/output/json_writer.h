@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 #include "image/file_image.h"
@@ -43,6 +44,10 @@ public:
     // per RFC 8259); each byte that is not part of valid UTF-8 becomes
     // U+FFFD, the replacement character.
     void Name(const char* name);
+    // The bytes of `runs` of an image, one after the other, as one string
+    // of lower-case hexadecimal digits, two for each byte; a byte outside
+    // the block reads as zero, as everywhere.
+    void Hex(FileImage image, std::span<const ByteRun> runs);
     void Number(std::int64_t value);
     void Bool(bool value);
     void Null();

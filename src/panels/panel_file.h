@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 #include "binding/binding.h"
 #include "funclist/function_list.h"
@@ -56,6 +57,19 @@ struct ButtonLayout {
     std::int64_t fieldsEnd;
 };
 inline constexpr ButtonLayout kButtonLayout = {{0, 1}, {2, 2}, {4, 2}, {6, 2}, {8, 2 * kShiftStates}, {20, 4}, 24};
+// The fields that are the button's own, in record order: all but its
+// cells, which are its bindings'. A listing's JSON gives their bytes as the
+// button's "hex" (a toolbar's unread Y among them).
+inline constexpr RecordField kButtonOwnFields[] = {kButtonLayout.kind, kButtonLayout.x, kButtonLayout.y,
+                                                   kButtonLayout.length, kButtonLayout.width};
+inline constexpr int kButtonOwnFieldCount = static_cast<int>(std::size(kButtonOwnFields));
+
+// Where the own fields of the record at `start` lie.
+inline void ButtonOwnBytes(std::int64_t start, ByteRun (&runs)[kButtonOwnFieldCount]) {
+    for (int field = 0; field < kButtonOwnFieldCount; ++field) {
+        runs[field] = {start + kButtonOwnFields[field].offset, kButtonOwnFields[field].width};
+    }
+}
 
 // The part of a button or separator record the reports read; the rest of
 // the record (its bytes 1, 16-19 and 24 on) means nothing to them.

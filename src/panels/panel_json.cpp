@@ -26,10 +26,17 @@ void WritePanelListingJson(const RunState& run, const FunctionList& list, const 
         }
         json.Key("width");
         json.Number(button.record.width);
+        ByteRun own[kButtonOwnFieldCount];
+        ButtonOwnBytes(button.start, own);
+        json.Key("hex");
+        json.Hex(run.first, own);
         json.Key("bindings");
         json.BeginArray();
         if (!button.separator) {
-            for (int shift = 0; shift < kShiftStates; ++shift) WriteBindingJson(json, shift, button.bindings[shift]);
+            for (int shift = 0; shift < kShiftStates; ++shift) {
+                WriteBindingJson(json, shift, button.bindings[shift], run.first,
+                                 button.record.cellsAt + kBindingCellSize * shift);
+            }
         }
         json.EndArray();
         json.EndObject();

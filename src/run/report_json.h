@@ -3,8 +3,6 @@
 // file's 20 bytes.
 #pragma once
 
-#include <string>
-
 #include "output/json_writer.h"
 #include "run/run_state.h"
 
@@ -33,15 +31,7 @@ inline void WriteReportStart(JsonWriter& json, const RunState& run, const char* 
 // which readable values a user edited.
 inline void WriteFileBytesJson(JsonWriter& json, const RunState& run) {
     if (run.compareMode || run.firstLength < 0) return;
-    std::int64_t held = run.firstLength < kImageSize ? run.firstLength : kImageSize;
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(static_cast<std::size_t>(held) * 2);
-    for (std::int64_t at = 0; at < held; ++at) {
-        std::uint8_t byte = ReadU8(run.first, at);
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 15];
-    }
+    const ByteRun held[] = {{0, run.firstLength < kImageSize ? run.firstLength : kImageSize}};
     json.Key("bytes");
     json.BeginObject();
     json.Key("length");
@@ -49,6 +39,6 @@ inline void WriteFileBytesJson(JsonWriter& json, const RunState& run) {
     json.Key("truncated");
     json.Bool(run.firstLength > kImageSize);
     json.Key("hex");
-    json.Text(hex.data(), hex.size());
+    json.Hex(run.first, held);
     json.EndObject();
 }

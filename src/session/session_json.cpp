@@ -34,6 +34,10 @@ void WriteSessionListingJson(const RunState& run, const DecodedSession& session)
             json.Key("raw");
             json.Number(value.raw);
         }
+        ByteRun field[2];
+        const int runs = SettingBytes(SettingEntry(setting), field);
+        json.Key("hex");
+        json.Hex(run.first, std::span<const ByteRun>(field, static_cast<std::size_t>(runs)));
         json.EndObject();
     }
     json.EndArray();

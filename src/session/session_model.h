@@ -63,6 +63,16 @@ void DecodeSetting(const SessionEntry& setting, FileImage image, SettingValue& v
 std::string EncodeSetting(const SessionEntry& setting, std::vector<std::uint8_t>& bytes, const std::string& value,
                           FieldSpans& spans);
 
+// Where a setting's field lies, as its row declares it (SettingSpanOf):
+// its one run of bytes, or a pair's two. Returns how many.
+inline int SettingBytes(const SessionEntry& setting, ByteRun (&runs)[2]) {
+    const int count = SettingSpanCount(setting);
+    for (int span = 0; span < count; ++span) {
+        runs[span] = {SettingSpanOf(setting, span).start, SettingSpanOf(setting, span).size};
+    }
+    return count;
+}
+
 // A choice list, "Off,On,Auto": its items counted, and item `number`
 // (counted from 0; an empty view past the last).
 constexpr int ChoiceCount(const char* choices) {

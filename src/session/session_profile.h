@@ -395,6 +395,36 @@ inline constexpr SessionEntry SessionProfile[] = {
     FlagBit("Find Auto Find",                 2863, 0x04),
 };
 
+// The bytes a setting's field holds, as its row declares them: one span, or
+// two for a pair (its first number, then its second). A text's span is its
+// whole room, a colour's its 4 bytes, a flag's its whole byte (shared by
+// the flags kept in its bits).
+struct SettingSpan {
+    int start;
+    int size;
+};
+
+constexpr int SettingSpanCount(const SessionEntry& entry) { return entry.kind == SettingKind::Pair ? 2 : 1; }
+
+constexpr SettingSpan SettingSpanOf(const SessionEntry& entry, int which) {
+    switch (entry.kind) {
+        case SettingKind::Text: return {entry.offset, entry.width};
+        case SettingKind::YesNo:
+        case SettingKind::Choice: return {entry.offset, 1};
+        case SettingKind::Number: return {entry.offset, entry.width};
+        case SettingKind::Pair: return {which == 0 ? entry.offset : entry.secondOffset, entry.width};
+        case SettingKind::Color: return {entry.offset, kSwatchSize};
+        case SettingKind::PrintSetup: return {entry.offset, PrintSetup::size};
+    }
+    return {0, 0};
+}
+
+// A flag kept in one bit of a byte that other flags share: of its byte,
+// only its own bit is its value's.
+constexpr bool SharesItsByte(const SessionEntry& entry) {
+    return entry.kind == SettingKind::YesNo && entry.mask != 0xFF;
+}
+
 // Compile-time checks of the table against the rules of the file layout.
 namespace session_profile_checks {
 
@@ -449,27 +479,6 @@ constexpr bool HeadersNameTheirSections() {
     return true;
 }
 
-// The bytes a setting reads: one span, or two for a pair.
-struct Span {
-    int start;
-    int size;
-};
-
-constexpr int SpanCount(const SessionEntry& entry) { return entry.kind == SettingKind::Pair ? 2 : 1; }
-
-constexpr Span SpanOf(const SessionEntry& entry, int which) {
-    switch (entry.kind) {
-        case SettingKind::Text: return {entry.offset, entry.width};
-        case SettingKind::YesNo:
-        case SettingKind::Choice: return {entry.offset, 1};
-        case SettingKind::Number: return {entry.offset, entry.width};
-        case SettingKind::Pair: return {which == 0 ? entry.offset : entry.secondOffset, entry.width};
-        case SettingKind::Color: return {entry.offset, kSwatchSize};
-        case SettingKind::PrintSetup: return {entry.offset, PrintSetup::size};
-    }
-    return {0, 0};
-}
-
 constexpr bool SettingIsWellFormed(const SessionEntry& entry) {
     if (Length(entry.label) == 0 || Length(entry.label) + 1 > kLabelColumns) return false;
     if (entry.mask == 0) return false;
@@ -480,8 +489,8 @@ constexpr bool SettingIsWellFormed(const SessionEntry& entry) {
     if (entry.kind == SettingKind::Number && entry.width != 1 && entry.width != 2 && entry.width != 4) return false;
     if (entry.kind == SettingKind::Pair && entry.width != 1 && entry.width != 4) return false;
     if ((entry.kind == SettingKind::Choice) != (entry.choices[0] != 0)) return false;
-    for (int which = 0; which < SpanCount(entry); ++which) {
-        Span span = SpanOf(entry, which);
+    for (int which = 0; which < SettingSpanCount(entry); ++which) {
+        SettingSpan span = SettingSpanOf(entry, which);
         if (span.size <= 0 || span.start < kSessionProfileStart || span.start + span.size > kSessionFieldsEnd) {
             return false;
         }
@@ -516,7 +525,7 @@ constexpr bool ChoiceListsFit() {
 
 // No two settings read the same byte, but for flags kept in distinct bits
 // of one byte.
-constexpr bool Overlap(const SessionEntry& a, Span x, const SessionEntry& b, Span y) {
+constexpr bool Overlap(const SessionEntry& a, SettingSpan x, const SessionEntry& b, SettingSpan y) {
     if (x.start + x.size <= y.start || y.start + y.size <= x.start) return false;
     bool bitsOfOneByte = x.size == 1 && y.size == 1 && a.kind == SettingKind::YesNo &&
                          b.kind == SettingKind::YesNo && (a.mask & b.mask) == 0;
@@ -529,9 +538,9 @@ constexpr bool NoFieldsOverlap() {
         for (const SessionEntry* b = a + 1; b != std::end(SessionProfile); ++b) {
             if (b->type != EntryType::Setting) continue;
             if (SameText(a->label, b->label)) return false;
-            for (int i = 0; i < SpanCount(*a); ++i) {
-                for (int j = 0; j < SpanCount(*b); ++j) {
-                    if (Overlap(*a, SpanOf(*a, i), *b, SpanOf(*b, j))) return false;
+            for (int i = 0; i < SettingSpanCount(*a); ++i) {
+                for (int j = 0; j < SettingSpanCount(*b); ++j) {
+                    if (Overlap(*a, SettingSpanOf(*a, i), *b, SettingSpanOf(*b, j))) return false;
                 }
             }
         }
@@ -548,7 +557,7 @@ constexpr bool TextRoomsReachTheNextField() {
         bool found = false;
         for (const SessionEntry& other : SessionProfile) {
             if (other.type != EntryType::Setting) continue;
-            for (int which = 0; which < SpanCount(other); ++which) found |= SpanOf(other, which).start == end;
+            for (int which = 0; which < SettingSpanCount(other); ++which) found |= SettingSpanOf(other, which).start == end;
         }
         if (!found) return false;
     }

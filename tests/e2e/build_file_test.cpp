@@ -41,6 +41,19 @@ std::string Listing(const Sandbox& sandbox, const std::string& name) {
 
 Bytes AsBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+// The document as the tool wrote it before its values carried their bytes.
+Json WithoutHex(Json document) {
+    for (const char* list : {"settings", "keys", "buttons"}) {
+        if (!document.contains(list)) continue;
+        for (Json& object : document[list]) {
+            object.erase("hex");
+            if (!object.contains("bindings")) continue;
+            for (Json& binding : object["bindings"]) binding.erase("hex");
+        }
+    }
+    return document;
+}
+
 KeyTableBuilder OfficeKeys(KeyVersion version) {
     KeyTableBuilder keys(version);
     keys.Bind(12, Shift::Shift, Action(18).WithI().WithBits(0xA0))
@@ -125,6 +138,11 @@ TEST_P(BuildRoundTrip, GivesTheSameBytes) {
     EXPECT_EQ(ReadBack(sandbox, rebuilt), test.bytes);
     // The rebuilt file lists as the original does.
     EXPECT_EQ(sandbox.Run({"--textconv", rebuilt}).out, sandbox.Run({"--textconv", test.name}).out);
+    // A document whose values carry no bytes of their own builds the same.
+    sandbox.Write("listing.json", AsBytes(WithoutHex(Json::parse(Listing(sandbox, test.name))).dump()));
+    ExpectRun(sandbox.Run({"--no-backup", "--build", "listing.json", rebuilt}),
+              Notice(rebuilt) + "Wrote " + rebuilt + " (" + std::to_string(test.bytes.size()) + " bytes)\n", 0);
+    EXPECT_EQ(ReadBack(sandbox, rebuilt), test.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BuildRoundTrip, testing::ValuesIn(RoundTrips()),
@@ -169,13 +187,19 @@ std::vector<Edit> Edits() {
          "77"},
         {{"a keypad button's function"}, "a.pad", Keypad(),
          [](Json& d) { d["buttons"][0]["bindings"][0]["function"] = "Tab"; }, "00:Normal", "Edit Tab"},
+        {{"a keypad button's y"}, "a.pad", Keypad(), [](Json& d) { d["buttons"][0]["y"] = -9; }, "00:y", "-9"},
+        // Its byte's other bits (the other flags', and the unused ones) stay.
+        {{"a flag kept in one bit of a shared byte"}, "a.ses", profile,
+         [](Json& d) { Setting(d, "Find Match CAse")["text"] = "Yes"; }, "Find Match CAse", "Yes"},
     };
 }
 
 class BuildFromEditedJson : public testing::TestWithParam<Edit> {};
 
-// The edited value is written from its text; everything else from the
-// bytes: the file is the one --set writes.
+// Every object of the document keeps its hex as the listing wrote it: the
+// edited value's no longer shows its text, so the value is written from its
+// text, everything else from the bytes: the file is the one --set writes.
+// A document without any hex, as the tool wrote them before, builds it too.
 TEST_P(BuildFromEditedJson, WritesWhatSetWrites) {
     const Edit& test = GetParam();
     Sandbox sandbox;
@@ -193,6 +217,13 @@ TEST_P(BuildFromEditedJson, WritesWhatSetWrites) {
     ASSERT_NE(expected, test.bytes);
     const std::string built = "built" + Extension(test.name);
     ExpectRun(sandbox.Run({"--build", "edited.json", built}),
+              Notice(built) + "Wrote " + built + " (" + std::to_string(expected.size()) + " bytes)\ntaken from text: " + test.path +
+                  "\n",
+              0);
+    EXPECT_EQ(ReadBack(sandbox, built), expected);
+
+    sandbox.Write("edited.json", AsBytes(WithoutHex(document).dump(1)));
+    ExpectRun(sandbox.Run({"--no-backup", "--build", "edited.json", built}),
               Notice(built) + "Wrote " + built + " (" + std::to_string(expected.size()) + " bytes)\ntaken from text: " + test.path +
                   "\n",
               0);
