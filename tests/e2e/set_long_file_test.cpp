@@ -279,21 +279,28 @@ TEST(LongFileConcurrency, AChangeToTheTailBeforeTheRenamesIsRefused) {
     EXPECT_EQ(Names(sandbox), (std::vector<std::string>{"a.ses"}));
 }
 
+// Writes `a.json` in the sandbox: the listing's JSON of Profile(23), made
+// in a sandbox of its own.
+void WriteListingOfProfile(const Sandbox& sandbox) {
+    Sandbox origin;
+    origin.Write("a.ses", Profile(23));
+    ToolRun listing = origin.Run({"--json", "a.ses"});
+    ASSERT_EQ(listing.status, 0) << listing.out;
+    sandbox.Write("a.json", Bytes(listing.out.begin(), listing.out.end()));
+}
+
 // --build over a long file writes the file the document describes and
 // keeps the long one, tail and all, as its backup.
 TEST(LongFileBuild, TheFileReplacedIsKeptWholeAsItsBackup) {
     Sandbox sandbox;
-    sandbox.Write("a.ses", Profile(23));
-    ToolRun listing = sandbox.Run({"--json", "a.ses"});
-    ASSERT_EQ(listing.status, 0);
-    sandbox.Write("a.json", Bytes(listing.out.begin(), listing.out.end()));
+    WriteListingOfProfile(sandbox);
     WriteLongFile(sandbox, "long.ses", Profile(24), kLongLength, 3);
     Digest original = DigestOf(sandbox, "long.ses");
     ExpectRun(sandbox.Run({"--build", "a.json", "long.ses"}),
               "Wrote long.ses (" + std::to_string(Profile(23).size()) + " bytes)\n", 0);
     EXPECT_EQ(ReadBack(sandbox, "long.ses"), Profile(23));
     EXPECT_EQ(DigestOf(sandbox, "long.ses.bak"), original);
-    EXPECT_EQ(Names(sandbox), (std::vector<std::string>{"a.json", "a.ses", "long.ses", "long.ses.bak"}));
+    EXPECT_EQ(Names(sandbox), (std::vector<std::string>{"a.json", "long.ses", "long.ses.bak"}));
     if (MeasuresMemory()) {
         EXPECT_LT(PeakMemoryOfRuns(), 24 * 1024) << "KiB";
     }
@@ -305,12 +312,8 @@ TEST(LongFileBuild, TheFileReplacedIsKeptWholeAsItsBackup) {
 class BuildNewFileKilled : public testing::TestWithParam<int> {};
 
 TEST_P(BuildNewFileKilled, LeavesNothingTheNextRunDoesNotCleanUp) {
-    Sandbox origin;
-    origin.Write("a.ses", Profile(23));
-    ToolRun listing = origin.Run({"--json", "a.ses"});
-    ASSERT_EQ(listing.status, 0);
     Sandbox sandbox;
-    sandbox.Write("a.json", Bytes(listing.out.begin(), listing.out.end()));
+    WriteListingOfProfile(sandbox);
     sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "stop:" + std::to_string(GetParam()));
     ToolRun run = sandbox.Run({"--build", "a.json", "new.ses"});
     // Ended at once: by SIGKILL, or on Windows with the code 9 of
@@ -348,10 +351,7 @@ INSTANTIATE_TEST_SUITE_P(LongFile, BuildNewFileKilled, testing::Range(1, 5), Num
 // With nothing left to stop at, the build is whole and says so.
 TEST(BuildNewFile, RunsToItsEndPastItsLastStep) {
     Sandbox sandbox;
-    sandbox.Write("a.ses", Profile(23));
-    ToolRun listing = sandbox.Run({"--json", "a.ses"});
-    ASSERT_EQ(listing.status, 0);
-    sandbox.Write("a.json", Bytes(listing.out.begin(), listing.out.end()));
+    WriteListingOfProfile(sandbox);
     sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "stop:5");
     ExpectRun(sandbox.Run({"--build", "a.json", "new.ses"}),
               "Wrote new.ses (" + std::to_string(Profile(23).size()) + " bytes)\n", 0);
