@@ -13,10 +13,13 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "binding/binding_cell.h"
 #include "edit/edit_field.h"
 #include "edit/edit_files.h"
 #include "edit/edit_path.h"
@@ -190,54 +193,90 @@ bool ReadHex(const Json& object, DocumentObject& out) {
     return true;
 }
 
+// Why a document's value objects cannot be read, when not for a member
+// missing or of the wrong kind: a "hex" that is no hexadecimal bytes
+// (`badHex`, the object's name), or a value named wrongly (`misnamed`, the
+// whole sentence).
+struct ObjectsRefusal {
+    std::string badHex;
+    std::string misnamed;
+};
+
 // Adds `object` with its hex; false, with the object's name in `badHex`,
 // for a hex that is no hexadecimal bytes.
 bool AddObject(const Json& holder, DocumentObject object, FileKind kind, std::vector<DocumentObject>& out,
-               std::string& badHex) {
+               ObjectsRefusal& refusal) {
     if (!ReadHex(holder, object)) {
-        badHex = ObjectName(kind, object.values.front().path);
+        refusal.badHex = ObjectName(kind, object.values.front().path);
         return false;
     }
     out.push_back(std::move(object));
     return true;
 }
 
-// The bindings of one key or button, in shift order.
+// The number a key or button object names, if it is one such a file can
+// have (a key 0 to 118, a button 0 to 999999, as paths name them); -1
+// with the refusal said otherwise.
+int ObjectNumber(const Json& holder, FileKind kind, ObjectsRefusal& refusal) {
+    const Json* number = Member(holder, "number", &Json::is_number_integer);
+    if (!number) return -1;
+    const bool key = kind == FileKind::KeyTable;
+    const std::int64_t highest = key ? kKeyCount - 1 : 999999;
+    // An unsigned number past the signed range reads as negative here.
+    const auto value = number->get<std::int64_t>();
+    if (value < 0 || value > highest) {
+        refusal.misnamed = std::string(key ? "a key table has no key " : "a file has no button ") + number->dump();
+        return -1;
+    }
+    return static_cast<int>(value);
+}
+
+// The bindings of one key or button, each named by its shift state.
 bool AddBindings(const Json& holder, PathTarget target, int number, FileKind kind, std::vector<DocumentObject>& out,
-                 std::string& badHex) {
+                 ObjectsRefusal& refusal) {
     const Json* bindings = Member(holder, "bindings", &Json::is_array);
     if (!bindings) return false;
-    int shift = 0;
     for (const Json& binding : *bindings) {
         DocumentObject object;
         object.values.resize(1);
-        if (!BindingText(binding, object.values[0].text)) return false;
+        const Json* shiftName = Member(binding, "shift", &Json::is_string);
+        if (!shiftName || !BindingText(binding, object.values[0].text)) return false;
         EditPath& path = object.values[0].path;
         path.target = target;
         path.key = number;
         path.button = number;
-        path.shift = shift++;
-        if (!AddObject(binding, std::move(object), kind, out, badHex)) return false;
+        path.shift = -1;
+        for (int shift = 0; shift < kShiftStates; ++shift) {
+            if (shiftName->get_ref<const std::string&>() == ShiftNames[shift]) path.shift = shift;
+        }
+        if (path.shift < 0) {
+            refusal.misnamed = "a binding's shift is Normal, Shift, Ctrl or Alt, not " + shiftName->dump();
+            return false;
+        }
+        if (!AddObject(binding, std::move(object), kind, out, refusal)) return false;
     }
     return true;
 }
 
-// Every value object of the document, its texts UTF-8. False when the
-// document lacks its values' list or a value's members, or when a "hex"
-// is no hexadecimal bytes.
-bool ReadObjects(const Json& document, FileKind kind, std::vector<DocumentObject>& objects, std::string& badHex) {
+// The value objects of the document in its order, as ReadObjects reads
+// them, before it looks for a place named twice.
+bool ReadValueObjects(const Json& document, FileKind kind, std::vector<DocumentObject>& objects,
+                      ObjectsRefusal& refusal) {
     if (kind == FileKind::Session) {
         const Json* settings = Member(document, "settings", &Json::is_array);
         if (!settings) return false;
-        int setting = 0;
         for (const Json& entry : *settings) {
+            const Json* label = Member(entry, "label", &Json::is_string);
             const Json* text = Member(entry, "text", &Json::is_string);
-            if (!text) return false;
+            if (!label || !text) return false;
             DocumentObject object;
             object.values.resize(1);
-            object.values[0].path.setting = setting++;
+            if (!ParsePath(kind, label->get_ref<const std::string&>().c_str(), object.values[0].path).empty()) {
+                refusal.misnamed = "no session setting has the label " + label->dump();
+                return false;
+            }
             object.values[0].text = text->get<std::string>();
-            if (!AddObject(entry, std::move(object), kind, objects, badHex)) return false;
+            if (!AddObject(entry, std::move(object), kind, objects, refusal)) return false;
         }
         return true;
     }
@@ -245,23 +284,22 @@ bool ReadObjects(const Json& document, FileKind kind, std::vector<DocumentObject
         const Json* keys = Member(document, "keys", &Json::is_array);
         if (!keys) return false;
         for (const Json& key : *keys) {
-            const Json* number = Member(key, "number", &Json::is_number_integer);
-            if (!number || !AddBindings(key, PathTarget::KeyBinding, number->get<int>(), kind, objects, badHex)) {
-                return false;
-            }
+            int number = ObjectNumber(key, kind, refusal);
+            if (number < 0 || !AddBindings(key, PathTarget::KeyBinding, number, kind, objects, refusal)) return false;
         }
         return true;
     }
     const Json* buttons = Member(document, "buttons", &Json::is_array);
     if (!buttons) return false;
     for (const Json& button : *buttons) {
-        const Json* number = Member(button, "number", &Json::is_number_integer);
         const Json* x = Member(button, kind == FileKind::Toolbar ? "loc" : "x", &Json::is_number_integer);
         const Json* width = Member(button, "width", &Json::is_number_integer);
-        if (!number || !x || !width) return false;
+        if (!x || !width) return false;
+        int number = ObjectNumber(button, kind, refusal);
+        if (number < 0) return false;
         DocumentObject object;
         EditPath path;
-        path.button = number->get<int>();
+        path.button = number;
         path.target = PathTarget::ButtonX;
         object.values.push_back({path, std::to_string(x->get<std::int64_t>())});
         if (kind == FileKind::Keypad) {
@@ -272,8 +310,29 @@ bool ReadObjects(const Json& document, FileKind kind, std::vector<DocumentObject
         }
         path.target = PathTarget::ButtonWidth;
         object.values.push_back({path, std::to_string(width->get<std::int64_t>())});
-        if (!AddObject(button, std::move(object), kind, objects, badHex)) return false;
-        if (!AddBindings(button, PathTarget::ButtonBinding, path.button, kind, objects, badHex)) return false;
+        if (!AddObject(button, std::move(object), kind, objects, refusal)) return false;
+        if (!AddBindings(button, PathTarget::ButtonBinding, path.button, kind, objects, refusal)) return false;
+    }
+    return true;
+}
+
+// Every value object of the document, its texts UTF-8. A setting is found
+// by its label, a binding by its key's or button's number and its shift
+// state, a button by its number: objects may be left out, or stand in any
+// order, as an edit with jq may leave them. False, with the refusal said,
+// when the document lacks its values' list or a value's members, when a
+// "hex" is no hexadecimal bytes, or when a value names no place of such a
+// file or the same place as another.
+bool ReadObjects(const Json& document, FileKind kind, std::vector<DocumentObject>& objects,
+                 ObjectsRefusal& refusal) {
+    if (!ReadValueObjects(document, kind, objects, refusal)) return false;
+    std::set<std::tuple<PathTarget, int, int, int, int>> seen;
+    for (const DocumentObject& object : objects) {
+        const EditPath& path = object.values.front().path;
+        if (!seen.emplace(path.target, path.setting, path.key, path.button, path.shift).second) {
+            refusal.misnamed = PathName(kind, path) + " is given twice";
+            return false;
+        }
     }
     return true;
 }
@@ -391,11 +450,14 @@ int BuildFile(const RunState& run, const char* source, const std::vector<std::ui
 
     FileKind kind = kindName->kind;
     std::vector<DocumentObject> objects;
-    std::string badHex;
-    if (!ReadObjects(document, kind, objects, badHex)) {
-        if (!badHex.empty()) {
+    ObjectsRefusal refusal;
+    if (!ReadObjects(document, kind, objects, refusal)) {
+        if (!refusal.badHex.empty()) {
             return RefuseRun(run, "rareduzuver: %s: %s: its \"hex\" is no hexadecimal bytes, two digits each\n%s",
-                             source, badHex.c_str(), kNothingWritten);
+                             source, refusal.badHex.c_str(), kNothingWritten);
+        }
+        if (!refusal.misnamed.empty()) {
+            return RefuseRun(run, "rareduzuver: %s: %s\n%s", source, refusal.misnamed.c_str(), kNothingWritten);
         }
         return RefuseRun(run, "rareduzuver: %s is incomplete: a value lacks a member the listing writes\n%s", source,
                          kNothingWritten);

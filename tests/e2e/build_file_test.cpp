@@ -4,6 +4,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -164,6 +165,21 @@ Json& Setting(Json& document, const std::string& label) {
     throw std::runtime_error("no setting " + label);
 }
 
+// The key or button object of `number`, wherever it stands in its list.
+Json& Numbered(Json& document, const char* list, int number) {
+    for (Json& object : document[list]) {
+        if (object["number"] == number) return object;
+    }
+    throw std::runtime_error("no number " + std::to_string(number));
+}
+
+// Leaves out the first object of `list` and turns the rest around, as an
+// edit with jq may leave a document.
+void LeaveOutFirstAndReverse(Json& document, const char* list) {
+    document[list].erase(0);
+    std::reverse(document[list].begin(), document[list].end());
+}
+
 std::vector<Edit> Edits() {
     const Bytes profile = HiddenBytesProfile();
     const Bytes keys = OfficeKeys(KeyVersion::V1_26).Build();
@@ -191,6 +207,28 @@ std::vector<Edit> Edits() {
         // Its byte's other bits (the other flags', and the unused ones) stay.
         {{"a flag kept in one bit of a shared byte"}, "a.ses", profile,
          [](Json& d) { Setting(d, "Find Match CAse")["text"] = "Yes"; }, "Find Match CAse", "Yes"},
+        // Values are found by their labels and numbers, not by their places
+        // in the lists: one left out keeps its bytes, the others their own.
+        {{"a setting among others left out and turned around"}, "a.ses", profile,
+         [](Json& d) {
+             LeaveOutFirstAndReverse(d, "settings");
+             Setting(d, "Window Location Y")["text"] = "33";
+         },
+         "Window Location Y", "33"},
+        {{"a binding among keys left out and turned around"}, "a.key", keys,
+         [](Json& d) {
+             LeaveOutFirstAndReverse(d, "keys");
+             Json& bindings = Numbered(d, "keys", 37)["bindings"];
+             std::reverse(bindings.begin(), bindings.end());
+             bindings[1]["function"] = "FontLarger";
+         },
+         "Tab:Ctrl", "Oper FontLarger"},
+        {{"a button among others left out and turned around"}, "a.bar", Toolbar(),
+         [](Json& d) {
+             LeaveOutFirstAndReverse(d, "buttons");
+             Numbered(d, "buttons", 2)["loc"] = 77;
+         },
+         "02:loc", "77"},
     };
 }
 
@@ -238,12 +276,26 @@ INSTANTIATE_TEST_SUITE_P(Values, BuildFromEditedJson, testing::ValuesIn(Edits())
 struct Refusal : NamedCase {
     std::function<std::string(const Sandbox&)> document;
     std::string out;
+    std::string target = "out.ses";
 };
 
-std::string EditedProfile(const Sandbox& sandbox, const std::function<void(Json&)>& edit) {
-    Json document = Json::parse(Listing(sandbox, "a.ses"));
+// The listing of `name` in the sandbox (a.ses, a.key, a.bar) with `edit` made.
+std::string EditedListing(const Sandbox& sandbox, const std::string& name, const std::function<void(Json&)>& edit) {
+    Json document = Json::parse(Listing(sandbox, name));
     edit(document);
     return document.dump();
+}
+
+std::string EditedProfile(const Sandbox& sandbox, const std::function<void(Json&)>& edit) {
+    return EditedListing(sandbox, "a.ses", edit);
+}
+
+// A value that names no place of its file, or the place of another.
+Refusal Misnamed(const char* why, const std::string& name, std::function<void(Json&)> edit, const std::string& said) {
+    return {{why},
+            [name, edit](const Sandbox& s) { return EditedListing(s, name, edit); },
+            "rareduzuver: in.json: " + said + "\nnothing was written\n",
+            "out" + Extension(name)};
 }
 
 std::vector<Refusal> Refusals() {
@@ -290,6 +342,23 @@ std::vector<Refusal> Refusals() {
              return EditedProfile(s, [](Json& d) { Setting(d, "Terminal Type")["text"] = "Mod-9"; });
          },
          ""},
+        Misnamed("a label no setting has", "a.ses", [](Json& d) { Setting(d, "Session Name")["label"] = "Sesion Name"; },
+                 "no session setting has the label \"Sesion Name\""),
+        Misnamed("a setting given twice", "a.ses", [](Json& d) { d["settings"].push_back(Setting(d, "Window Height")); },
+                 "Window Height is given twice"),
+        Misnamed("a key past the last key", "a.key", [](Json& d) { d["keys"][0]["number"] = 119; },
+                 "a key table has no key 119"),
+        Misnamed("a negative key", "a.key", [](Json& d) { d["keys"][0]["number"] = -1; }, "a key table has no key -1"),
+        Misnamed("a fifth binding", "a.key", [](Json& d) { d["keys"][0]["bindings"].push_back(d["keys"][0]["bindings"][0]); },
+                 "Escape:Normal is given twice"),
+        Misnamed("a shift no key has", "a.key", [](Json& d) { d["keys"][0]["bindings"][3]["shift"] = "Meta"; },
+                 "a binding's shift is Normal, Shift, Ctrl or Alt, not \"Meta\""),
+        Misnamed("a negative button", "a.bar", [](Json& d) { d["buttons"][0]["number"] = -1; },
+                 "a file has no button -1"),
+        Misnamed("a button number past 32 bits", "a.bar", [](Json& d) { d["buttons"][0]["number"] = 4294967296LL; },
+                 "a file has no button 4294967296"),
+        Misnamed("a button given twice", "a.bar", [](Json& d) { d["buttons"].push_back(d["buttons"][0]); },
+                 "00:loc is given twice"),
     };
 }
 
@@ -299,8 +368,10 @@ TEST_P(BuildRefusal, WritesNothing) {
     const Refusal& test = GetParam();
     Sandbox sandbox;
     sandbox.Write("a.ses", FullSessionProfile().Build());
+    sandbox.Write("a.key", OfficeKeys(KeyVersion::V1_26).Build());
+    sandbox.Write("a.bar", Toolbar());
     sandbox.Write("in.json", AsBytes(test.document(sandbox)));
-    ToolRun run = sandbox.Run({"--build", "in.json", "out.ses"});
+    ToolRun run = sandbox.Run({"--build", "in.json", test.target});
     EXPECT_EQ(run.status, 8);
     EXPECT_EQ(run.err, "");
     if (!test.out.empty()) {
@@ -308,7 +379,7 @@ TEST_P(BuildRefusal, WritesNothing) {
     } else {
         EXPECT_EQ(run.out.rfind("rareduzuver: in.json: Terminal Type: ", 0), 0u) << run.out;
     }
-    EXPECT_FALSE(FileExists(sandbox, "out.ses"));
+    EXPECT_FALSE(FileExists(sandbox, test.target));
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, BuildRefusal, testing::ValuesIn(Refusals()),
