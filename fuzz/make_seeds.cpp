@@ -3,13 +3,18 @@
 // the targets read (fuzz_input.h): option byte, function list length and
 // bytes, then the file or the two files of a comparison.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "key_list_builder.h"
 #include "key_table_builder.h"
+#include "keys/key_table_report.h"
+#include "laws.h"
 #include "panel_builder.h"
+#include "panels/panel_report.h"
+#include "session/session_report.h"
 #include "session_builder.h"
 
 namespace {
@@ -203,6 +208,21 @@ int main(int argc, char** argv) {
         Seed("fuzz_convert", "small_list_" + name,
              Input(kVersion | kList | kListMagic | kNearCopy | Choice(0) | emulator, keyList,
                    OfficeKeys(KeyVersion::V1_00).Build()));
+    }
+    // fuzz_build_document: the JSON listing of a file of each kind, as the
+    // tool writes it, with no key.lst.
+    const Report listings[] = {PrintSessionReport, PrintKeyTableListing, PrintToolbarListing, PrintKeypadListing};
+    for (int kind = 0; kind < 4; ++kind) {
+        Bytes image = editFiles[kind];
+        image.resize(kImageSize, 0);
+        RunState run;
+        run.functionListSource.origin = FunctionListSource::Missing;
+        std::strcpy(run.firstName, "seed");
+        run.first.bytes = image.data();
+        run.firstLength = static_cast<std::int64_t>(editFiles[kind].size());
+        run.options.format = OutputFormat::Json;
+        const Printed listing = Print(listings[kind], run);
+        Seed("fuzz_build_document", "kind" + std::to_string(kind), Bytes(listing.text.begin(), listing.text.end()));
     }
     return 0;
 }
