@@ -11,10 +11,8 @@
 
 #include "edit/edit_runs.h"
 #include "fuzz_input.h"
-#include "keys/key_table_report.h"
 #include "laws.h"
-#include "panels/panel_report.h"
-#include "session/session_report.h"
+#include "listings.h"
 
 namespace {
 
@@ -23,16 +21,10 @@ namespace {
 void CheckBuild(RunState run, const std::string& text, const std::vector<std::uint8_t>& file) {
     std::vector<std::uint8_t> document(text.begin(), text.end());
     BuiltFile built;
-    char* buffer = nullptr;
-    std::size_t bufferSize = 0;
-    run.out = open_memstream(&buffer, &bufferSize);
-    if (!run.out) std::abort();
-    int status = BuildFile(run, "listing.json", document, built);
-    std::fclose(run.out);
-    std::string said(buffer, bufferSize);
-    std::free(buffer);
-    if (status != kStatusOk) std::fprintf(stderr, "%s", said.c_str());
-    Law(status == kStatusOk, "the JSON of a listing is refused by --build");
+    const Printed said =
+        Capture(run, [&](const RunState& build) { return BuildFile(build, "listing.json", document, built); });
+    if (said.status != kStatusOk) std::fprintf(stderr, "%s", said.text.c_str());
+    Law(said.status == kStatusOk, "the JSON of a listing is refused by --build");
     Law(built.bytes == file, "the file built from a listing's JSON differs from the file listed");
     Law(built.fromText.empty(), "an unedited listing has a value --build takes from its text");
 }
@@ -42,8 +34,6 @@ void CheckBuild(RunState run, const std::string& text, const std::vector<std::ui
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const char kVersions[4][21] = {"Tarnu Session V1.26 ", "Tarnu Keytable V1.26", "Tarnu Toolbar V1.26 ",
                                           "Tarnu KeyPad V1.26  "};
-    static const Report kListings[4] = {PrintSessionReport, PrintKeyTableListing, PrintToolbarListing,
-                                        PrintKeypadListing};
     FuzzRun fuzz(data, size, false, kVersions, 4);
     // The file's length: what follows the option byte and the function list.
     std::size_t listLength = size > 2 ? static_cast<std::size_t>(data[1] | data[2] << 8) : 0;

@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "edit/edit_runs.h"
-#include "keys/key_table_report.h"
 #include "laws.h"
-#include "panels/panel_report.h"
-#include "session/session_report.h"
+#include "listings.h"
 
 namespace {
 
@@ -24,15 +22,8 @@ RunState DocumentRun() {
 
 // BuildFile on `document`, its words thrown away.
 int Build(const std::vector<std::uint8_t>& document, BuiltFile& built) {
-    RunState run = DocumentRun();
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    run.out = open_memstream(&buffer, &size);
-    if (!run.out) std::abort();
-    int status = BuildFile(run, "in.json", document, built);
-    std::fclose(run.out);
-    std::free(buffer);
-    return status;
+    return Capture(DocumentRun(), [&](const RunState& run) { return BuildFile(run, "in.json", document, built); })
+        .status;
 }
 
 }  // namespace
@@ -46,19 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Law(built.bytes.size() <= static_cast<std::size_t>(kImageSize), "--build writes no more than a listing reads");
 
     // The kind the document names, which --build accepted.
-    static const struct {
-        const char* name;
-        Report listing;
-    } kKinds[] = {{"\"kind\":\"session\"", PrintSessionReport},
-                  {"\"kind\":\"keys\"", PrintKeyTableListing},
-                  {"\"kind\":\"toolbar\"", PrintToolbarListing},
-                  {"\"kind\":\"keypad\"", PrintKeypadListing}};
     nlohmann::json parsed = nlohmann::json::parse(document.begin(), document.end(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("kind")) return 0;  // UTF-16 or a BOM
-    std::string kindMember = "\"kind\":" + parsed["kind"].dump();
+    if (parsed.is_discarded() || !parsed.is_object() || !parsed["kind"].is_string()) return 0;  // UTF-16 or a BOM
     Report listing = nullptr;
-    for (const auto& kind : kKinds) {
-        if (kindMember == kind.name) listing = kind.listing;
+    for (const FileKindName& names : kFileKindNames) {
+        if (parsed["kind"] == names.jsonKind) listing = ListingOf(names.kind);
     }
     Law(listing != nullptr, "--build accepts only the kinds a listing names");
 

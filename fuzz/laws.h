@@ -37,18 +37,23 @@ struct Printed {
     }
 };
 
-inline Printed Print(Report report, RunState run) {
+// What `call` (a report, or any run that takes the run's state and returns
+// a status) prints on `run`, and its status.
+template <typename Call>
+Printed Capture(RunState run, Call call) {
     char* buffer = nullptr;
     std::size_t size = 0;
     run.out = open_memstream(&buffer, &size);
     if (!run.out) std::abort();
     Printed printed;
-    printed.status = report(run);
+    printed.status = call(static_cast<const RunState&>(run));
     std::fclose(run.out);
     printed.text.assign(buffer, size);
     std::free(buffer);
     return printed;
 }
+
+inline Printed Print(Report report, RunState run) { return Capture(run, report); }
 
 inline void Law(bool holds, const char* law) {
     if (holds) return;

@@ -10,11 +10,8 @@
 
 #include "key_list_builder.h"
 #include "key_table_builder.h"
-#include "keys/key_table_report.h"
-#include "laws.h"
+#include "listings.h"
 #include "panel_builder.h"
-#include "panels/panel_report.h"
-#include "session/session_report.h"
 #include "session_builder.h"
 
 namespace {
@@ -211,7 +208,6 @@ int main(int argc, char** argv) {
     }
     // fuzz_build_document: the JSON listing of a file of each kind, as the
     // tool writes it, with no key.lst.
-    const Report listings[] = {PrintSessionReport, PrintKeyTableListing, PrintToolbarListing, PrintKeypadListing};
     for (int kind = 0; kind < 4; ++kind) {
         Bytes image = editFiles[kind];
         image.resize(kImageSize, 0);
@@ -221,7 +217,7 @@ int main(int argc, char** argv) {
         run.first.bytes = image.data();
         run.firstLength = static_cast<std::int64_t>(editFiles[kind].size());
         run.options.format = OutputFormat::Json;
-        const Printed listing = Print(listings[kind], run);
+        const Printed listing = Print(kListings[kind], run);
         Seed("fuzz_build_document", "kind" + std::to_string(kind), Bytes(listing.text.begin(), listing.text.end()));
     }
     return 0;

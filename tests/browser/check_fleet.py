@@ -14,19 +14,18 @@ The page is printed to PDF and drawn to a PNG in the output folder; with
 Exit status 77 (skipped) when Chromium is not installed.
 """
 import argparse
-import html
 import json
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from check_pages import Failure, chromium, expect, screenshot  # noqa: E402
+import check_pages  # noqa: E402
+from check_pages import Failure, chromium, expect, run_in, screenshot  # noqa: E402
 
 SHEET_PIXELS = 1062  # 297 mm less two margins of 8 mm, at 96 pixels an inch
 
@@ -64,27 +63,13 @@ CASES = {
 
 
 def run_tool(tool, folder, arguments):
-    environment = {'PATH': os.environ.get('PATH', '/usr/bin:/bin'), 'HOME': folder,
-                   'WINEPREFIX': os.path.join(folder, 'wine'), 'LC_ALL': 'C'}
-    run = subprocess.run([tool] + arguments, cwd=folder, env=environment, stdout=subprocess.PIPE,
-                         stderr=subprocess.PIPE, timeout=60)
-    expect(run.stderr == b'', 'the tool wrote to standard error: %r' % run.stderr)
-    expect(run.returncode == 0, 'status %d' % run.returncode)
-    return run.stdout
+    status, out = run_in(tool, folder, arguments)
+    expect(status == 0, 'status %d' % status)
+    return out
 
 
 def lay_out(page_path):
-    with open(page_path, encoding='utf-8') as page:
-        text = page.read()
-    with open(os.path.join(HERE, 'fleet_check.js'), encoding='utf-8') as script:
-        check = script.read()
-    copy = page_path + '.check.html'
-    with open(copy, 'w', encoding='utf-8') as out:
-        out.write(text.replace('</body>', '<script>' + check + '</script></body>'))
-    dom = chromium(['--dump-dom', '--window-size=%d,800' % SHEET_PIXELS, 'file://' + copy]).decode('utf-8')
-    found = re.findall(r'<pre id="fleet-check">(.*?)</pre>', dom, re.S)
-    expect(found, 'the browser did not lay the page out')
-    return json.loads(html.unescape(found[-1]))
+    return check_pages.lay_out(page_path, 'fleet_check.js', 'fleet-check', SHEET_PIXELS)
 
 
 def check_case(name, tool, examples, out_folder, pictures):

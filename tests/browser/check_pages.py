@@ -59,30 +59,36 @@ def chromium(arguments, timeout=90):
     return run.stdout
 
 
-def run_tool(tool, folder, arguments, key_list=None):
+def run_in(tool, folder, arguments):
+    """Runs the tool in `folder`, its home and Wine prefix there; nothing on standard error."""
     environment = {'PATH': os.environ.get('PATH', '/usr/bin:/bin'), 'HOME': folder,
                    'WINEPREFIX': os.path.join(folder, 'wine'), 'LC_ALL': 'C'}
-    if key_list:
-        target = os.path.join(folder, 'wine', KEY_LIST)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copyfile(key_list, target)
-    run = subprocess.run([tool, '--html'] + arguments, cwd=folder, env=environment,
+    run = subprocess.run([tool] + arguments, cwd=folder, env=environment,
                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
     expect(run.stderr == b'', 'the tool wrote to standard error: %r' % run.stderr)
     return run.returncode, run.stdout
 
 
-def lay_out(page_path):
-    """The findings of page_check.js on a copy of the page."""
+def run_tool(tool, folder, arguments, key_list=None):
+    if key_list:
+        target = os.path.join(folder, 'wine', KEY_LIST)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copyfile(key_list, target)
+    return run_in(tool, folder, ['--html'] + arguments)
+
+
+def lay_out(page_path, script='page_check.js', element='page-check', width=None):
+    """The findings of a check script (page_check.js) on a copy of the page."""
     with open(page_path, encoding='utf-8') as page:
         text = page.read()
-    with open(os.path.join(HERE, 'page_check.js'), encoding='utf-8') as script:
-        check = script.read()
+    with open(os.path.join(HERE, script), encoding='utf-8') as check_script:
+        check = check_script.read()
     copy = page_path + '.check.html'
     with open(copy, 'w', encoding='utf-8') as out:
         out.write(text.replace('</body>', '<script>' + check + '</script></body>'))
-    dom = chromium(['--dump-dom', 'file://' + copy]).decode('utf-8')
-    found = re.findall(r'<pre id="page-check">(.*?)</pre>', dom, re.S)
+    window = ['--window-size=%d,800' % width] if width else []
+    dom = chromium(['--dump-dom'] + window + ['file://' + copy]).decode('utf-8')
+    found = re.findall(r'<pre id="%s">(.*?)</pre>' % element, dom, re.S)
     expect(found, 'the browser did not lay the page out')
     return json.loads(html.unescape(found[-1]))
 

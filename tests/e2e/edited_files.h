@@ -26,17 +26,26 @@ inline Bytes ReadBack(const Sandbox& sandbox, const std::string& name) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The files of the sandbox folder, sorted, each with its size and a
-// checksum of its bytes (folders by name alone): a picture of the folder to
-// compare before and after a run. The home folder and the Wine prefix the
-// Sandbox keeps there are not the user's files.
-inline std::string FolderPicture(const Sandbox& sandbox) {
+inline std::string Path(const Sandbox& sandbox, const std::string& name) { return sandbox.Folder() + "/" + name; }
+
+// Every name in the sandbox folder (or its folder `under`) but the home
+// folder and the Wine prefix the Sandbox keeps there, which are not the
+// user's files; sorted.
+inline std::vector<std::string> Names(const Sandbox& sandbox, const std::string& under = "") {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(sandbox.Folder())) {
+    for (const auto& entry : std::filesystem::directory_iterator(Path(sandbox, under))) {
         std::string name = entry.path().filename().string();
         if (name != "home" && name != "prefix") names.push_back(name);
     }
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The files of the sandbox folder, sorted, each with its size and a
+// checksum of its bytes (folders by name alone): a picture of the folder to
+// compare before and after a run.
+inline std::string FolderPicture(const Sandbox& sandbox) {
+    const std::vector<std::string> names = Names(sandbox);
     std::string picture;
     for (const std::string& name : names) {
         picture += name;

@@ -41,8 +41,6 @@ Bytes Profile(int port) {
     return profile.Build();
 }
 
-std::string Path(const Sandbox& sandbox, const std::string& name) { return sandbox.Folder() + "/" + name; }
-
 // The byte at `offset` of a long file's pattern `seed`: never the same
 // for long, so that a piece copied twice, left out or moved shows.
 std::uint8_t PatternByte(std::uint64_t offset, unsigned seed) {
@@ -96,17 +94,6 @@ Bytes Head(const Sandbox& sandbox, const std::string& name, std::size_t size) {
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
-}
-
-// Every name in the sandbox folder but the Sandbox's own, sorted.
-std::vector<std::string> Names(const Sandbox& sandbox) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(sandbox.Folder())) {
-        std::string name = entry.path().filename().string();
-        if (name != "home" && name != "prefix") names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // The peak memory of the tool's runs so far, in KiB; the test itself never

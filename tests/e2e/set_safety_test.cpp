@@ -46,8 +46,6 @@ std::string ProfileName(int i) {
     return name;
 }
 
-std::string Path(const Sandbox& sandbox, const std::string& name) { return sandbox.Folder() + "/" + name; }
-
 // The text --set prints for one session whose port changes.
 std::string PortChange(const std::string& beforeName, const std::string& name, int from, int to) {
     return "\nComparing SES files " + beforeName + " : " + name + "\n" +
@@ -82,17 +80,6 @@ const std::vector<std::string> kOrdinaryUser = {"setpriv", "--reuid=65534", "--r
 
 bool CanRunAsOrdinaryUser() {
     return geteuid() == 0 && std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null") == 0;
-}
-
-// Every name in the sandbox folder but the Sandbox's own, sorted.
-std::vector<std::string> Names(const Sandbox& sandbox, const std::string& under = "") {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Path(sandbox, under))) {
-        std::string name = entry.path().filename().string();
-        if (name != "home" && name != "prefix") names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Three profiles, each with a backup of an earlier change.
