@@ -510,7 +510,9 @@ bool IsFolder(const char* path) {
 }
 
 // Each entry is looked at from the folder's own descriptor: one call for
-// an entry that is no link, a second for what a link leads to.
+// an entry that is no link, a second for what a link leads to. An entry
+// that cannot be looked at (a folder without search permission) is kept as
+// a file of unknown identity, so that its open says why.
 bool ListFolder(const char* folder, std::vector<FolderEntry>& entries) {
     DIR* listing = opendir(*folder ? folder : ".");
     if (!listing) return Fail(errno);
@@ -520,9 +522,9 @@ bool ListFolder(const char* folder, std::vector<FolderEntry>& entries) {
         FolderEntry found;
         found.name = entry->d_name;
         struct stat status;
-        if (fstatat(descriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        found.link = S_ISLNK(status.st_mode);
-        if (!found.link || fstatat(descriptor, entry->d_name, &status, 0) == 0) {
+        const bool looked = fstatat(descriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+        found.link = looked && S_ISLNK(status.st_mode);
+        if (looked && (!found.link || fstatat(descriptor, entry->d_name, &status, 0) == 0)) {
             found.folder = S_ISDIR(status.st_mode);
             found.device = static_cast<std::uint64_t>(status.st_dev);
             found.inode = static_cast<std::uint64_t>(status.st_ino);
