@@ -93,7 +93,7 @@ int RunAskedMode(RunState& run, const CommandLine& line) {
         case RunMode::Table:
             return PrintTable(run, line.names, line.nameCount);
         case RunMode::Get:
-            return RunGet(run, line.getPath, line.names, line.nameCount);
+            return RunGet(run, line.getPaths, line.names, line.nameCount);
         case RunMode::Set:
             return RunSet(run, line.sets, line.names, line.nameCount);
         case RunMode::Convert:
@@ -163,7 +163,7 @@ int RunWithOptions(int argc, const char* const* argv, RunState& run) {
     run.options.given = true;
     FileArguments files;
     if (line.mode != RunMode::Help && line.mode != RunMode::Version) {
-        int status = ExpandFileArguments(run, line.names, line.nameCount, line.options.recurse, files);
+        int status = ExpandFileArguments(run, line, files);
         if (status != kStatusOk) return status;
         line.names = files.names.data();
         line.nameCount = static_cast<int>(files.names.size());

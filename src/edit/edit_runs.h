@@ -14,10 +14,11 @@ struct SetRequest {
     const char* value;
 };
 
-// Prints the value at `path` of each named file, one line (or row, or JSON
-// element) per file. Every file is read and every path checked first:
-// anything refused ends the run with status 8 before a value is printed.
-int RunGet(const RunState& run, const char* path, const char* const* names, int nameCount);
+// Prints the value at each of `paths` of each named file, one line (or
+// row, or JSON element) per file, a column per path. Every file is read and
+// every path checked first: anything refused ends the run with status 8
+// before a value is printed.
+int RunGet(const RunState& run, const std::vector<const char*>& paths, const char* const* names, int nameCount);
 
 // Gives each path its value in every named file (files of one kind) as one
 // transaction (edit_transaction.h): every change checked and every new file
