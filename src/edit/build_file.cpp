@@ -550,9 +550,9 @@ int BuildFile(const RunState& run, const char* source, const std::vector<std::ui
     if (!Json::sax_parse(text, &reader)) {
         if (reader.TooDeep()) {
             return RefuseRun(run,
-                             "rareduzuver: %s: its objects and arrays nest deeper than the %zu levels "
+                             "rareduzuver: %s: its objects and arrays nest deeper than the %d levels "
                              "--build reads\n%s",
-                             source, kDepthLimit, kNothingWritten);
+                             source, static_cast<int>(kDepthLimit), kNothingWritten);
         }
         if (!reader.Twice().empty()) {
             std::string name = Json(reader.Twice()).dump(-1, ' ', false, Json::error_handler_t::replace);
