@@ -60,9 +60,9 @@ void PrintPatternsText(const RunState& run, const Table& table, const FleetPatte
     std::fprintf(run.out, "\nPatterns of %d %s files against the baseline %s\n\n", patterns.FileCount(),
                  table.kind->extension, VisibleName(patterns.Name(0)).c_str());
     const int rows = static_cast<int>(patterns.Rows().size());
-    std::fprintf(run.out, "%d %s, %d %s; %d %s differ from the baseline in %d %s.\n", patterns.FileCount(),
+    std::fprintf(run.out, "%d %s, %d %s; %d %s from the baseline in %d %s.\n", patterns.FileCount(),
                  FileWord(patterns.FileCount()), count, count == 1 ? "pattern" : "patterns", patterns.DriftingFiles(),
-                 FileWord(patterns.DriftingFiles()), rows, RowWord(kind, rows));
+                 patterns.DriftingFiles() == 1 ? "file differs" : "files differ", rows, RowWord(kind, rows));
     for (int number = 0; number < count; ++number) {
         const Pattern& pattern = patterns.Patterns()[static_cast<std::size_t>(number)];
         const int files = static_cast<int>(pattern.files.size());
@@ -72,8 +72,8 @@ void PrintPatternsText(const RunState& run, const Table& table, const FleetPatte
             continue;
         }
         const int differences = static_cast<int>(pattern.differences.size());
-        std::fprintf(run.out, "\nPattern %d: %d %s, %d %s differ (baseline : pattern)\n", number + 1, files,
-                     FileWord(files), differences, RowWord(kind, differences));
+        std::fprintf(run.out, "\nPattern %d: %d %s, %d %s %s (baseline : pattern)\n", number + 1, files,
+                     FileWord(files), differences, RowWord(kind, differences), differences == 1 ? "differs" : "differ");
         for (int row : pattern.differences) {
             char name[64];
             FormatRowName(kind, row, name);
@@ -89,8 +89,9 @@ void PrintPatternsText(const RunState& run, const Table& table, const FleetPatte
 void PrintCountsText(const RunState& run, const Table& table, const FleetPatterns& patterns) {
     const FileKind kind = table.kind->kind;
     const int rows = static_cast<int>(patterns.Rows().size());
-    std::fprintf(run.out, "\nValues of %d %s files: %d %s differ from the baseline %s\n", patterns.FileCount(),
-                 table.kind->extension, rows, RowWord(kind, rows), VisibleName(patterns.Name(0)).c_str());
+    std::fprintf(run.out, "\nValues of %d %s files: %d %s %s from the baseline %s\n", patterns.FileCount(),
+                 table.kind->extension, rows, RowWord(kind, rows), rows == 1 ? "differs" : "differ",
+                 VisibleName(patterns.Name(0)).c_str());
     if (rows == 0) {
         std::fputs("\nFiles are identical\n", run.out);
         return;

@@ -351,9 +351,9 @@ void WritePatterns(HtmlWriter& html, const Table& table, const FleetPatterns& pa
             Write(html, ", the baseline&#39;s</h3>\n");
         } else {
             const long long rows = static_cast<long long>(pattern.differences.size());
-            std::fprintf(html.Out(), ", %lld %s differ from the baseline</h3>\n", rows,
-                         rows == 1 ? (kind == FileKind::Session ? "setting" : kind == FileKind::KeyTable ? "binding" : "field")
-                                   : (kind == FileKind::Session ? "settings" : kind == FileKind::KeyTable ? "bindings" : "fields"));
+            std::fprintf(html.Out(), ", %lld %s from the baseline</h3>\n", rows,
+                         rows == 1 ? (kind == FileKind::Session ? "setting differs" : kind == FileKind::KeyTable ? "binding differs" : "field differs")
+                                   : (kind == FileKind::Session ? "settings differ" : kind == FileKind::KeyTable ? "bindings differ" : "fields differ"));
             Write(html, "<table class=\"differences\">\n<colgroup><col style=\"width:28%\"/><col style=\"width:36%\"/>"
                         "<col style=\"width:36%\"/></colgroup>\n<thead><tr><th>");
             html.Text(RowHeading(kind));
