@@ -167,6 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // its SHA-256.
     RunState& run = fuzz.run;
     run.options.diff = false;
+    // Refusals are written here; each output below gets a file of its own.
+    std::FILE* refusals = std::tmpfile();
+    run.out = refusals;
     Table patternTable;
     FleetPatterns patterns;
     int status = StartTable(run, kind, patternTable);
@@ -194,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     Table sheetTable;
+    run.out = refusals;
     status = StartTable(run, kind, sheetTable);
     for (int file = 0; file < fileCount && status == kStatusOk; ++file) {
         const std::vector<std::uint8_t>& image = files[static_cast<std::size_t>(file)];
@@ -224,5 +228,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+    std::fclose(refusals);
     return 0;
 }
