@@ -88,7 +88,9 @@ RowPath PathOfRow(FileKind kind, int row) {
             std::snprintf(path.text, sizeof path.text, "%s", name.second);
             break;
         case FileKind::KeyTable:
-            if (NameIsShared(name.number)) {
+            // A name a spreadsheet would take for a formula or a text mark
+            // ("-:Normal", "':Ctrl") would not come back from a sheet as typed.
+            if (NameIsShared(name.number) || std::strchr("=+-@'", name.first[0])) {
                 std::snprintf(path.text, sizeof path.text, "%d:%s", name.number, name.second);
             } else {
                 std::snprintf(path.text, sizeof path.text, "%s:%s", name.first, name.second);

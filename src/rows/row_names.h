@@ -28,7 +28,8 @@ struct RowName {
 RowName NameRow(FileKind kind, int row);
 
 // The row as --get and --set name it: "Session Name", "F12:Shift" (a key
-// whose name another key shares by its number: "37:Ctrl"), "03:Normal",
+// whose name another key shares, or starts as a spreadsheet's formula or
+// text mark, by its number: "27:Normal" for the key "-"), "03:Normal",
 // "03:loc".
 struct RowPath {
     char text[64];

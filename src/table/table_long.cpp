@@ -171,80 +171,56 @@ std::string DigestText(const Table& table, int file, const char* before = "", co
     return digest;
 }
 
-void WriteLongCsv(const RunState& run, const Table& table, const std::vector<int>& rows) {
-    CsvWriter csv(run.out);
-    csv.Field("file");
-    csv.Field("kind");
-    const NameWords words = NameWordsOf(table.kind->kind);
-    for (int word = 0; word < words.count; ++word) csv.Field(words.words[word]);
-    csv.Field("value");
-    csv.Field("sha256");
-    csv.EndRow();
-    const std::vector<std::string> names = RowNames(table, rows, Encoding::Csv);
-    Values values(table, Encoding::Csv);
+// The long sheet: a line per file and value, each made of the file's head,
+// the row's name, what stands before the value, the value and the file's
+// tail: "NAME,KIND," "SECTION,SETTING," "" VALUE ",sha256:..." in CSV;
+// "{"file":...,"kind":...," ""section":...,"setting":...," ""value":" VALUE
+// ","sha256":..."}" in JSON; "NAME: " "PATH" ": " VALUE "" as text.
+void WriteLong(const RunState& run, const Table& table, const std::vector<int>& rows, Encoding encoding) {
+    if (encoding == Encoding::Csv) {
+        CsvWriter csv(run.out);
+        csv.Field("file");
+        csv.Field("kind");
+        const NameWords words = NameWordsOf(table.kind->kind);
+        for (int word = 0; word < words.count; ++word) csv.Field(words.words[word]);
+        csv.Field("value");
+        csv.Field("sha256");
+        csv.EndRow();
+    }
+    const std::vector<std::string> names = RowNames(table, rows, encoding);
+    const char* beforeValue = encoding == Encoding::Json ? "\"value\":" : encoding == Encoding::Text ? ": " : "";
+    const char* end = encoding == Encoding::Csv ? "\r\n" : "\n";
+    Values values(table, encoding);
     Buffer out(run.out);
     for (int file = 0; file < table.FileCount(); ++file) {
-        std::string head;
-        CsvWriter::AppendName(head, table.columns[static_cast<std::size_t>(file)].name);
-        head.append(",").append(table.kind->jsonKind) += ',';
-        const std::string tail = DigestText(table, file, ",");
+        const TableColumn& column = table.columns[static_cast<std::size_t>(file)];
+        std::string head, tail;
+        switch (encoding) {
+            case Encoding::Csv:
+                CsvWriter::AppendName(head, column.name);
+                head.append(",").append(table.kind->jsonKind) += ',';
+                tail = DigestText(table, file, ",");
+                break;
+            case Encoding::Json:
+                head = "{\"file\":";
+                JsonWriter::AppendName(head, column.name);
+                head.append(",\"kind\":\"").append(table.kind->jsonKind).append("\",");
+                tail = DigestText(table, file, ",\"sha256\":\"", "\"}");
+                break;
+            case Encoding::Text:
+                head = VisibleName(column.name);
+                head.append(": ");
+                break;
+        }
         for (std::size_t at = 0; at < rows.size(); ++at) {
-            const TableColumn& column = table.columns[static_cast<std::size_t>(file)];
             if (rows[at] >= column.rowCount) continue;
             const std::uint32_t cell = column.cells[static_cast<std::size_t>(rows[at])];
             if (!HasValue(table.pool[cell])) continue;
             std::string& text = out.Text();
-            text += head;
-            text += names[at];
+            text.append(head).append(names[at]).append(beforeValue);
             values.Append(text, cell);
             text += tail;
-            out.EndLine("\r\n");
-        }
-    }
-}
-
-void WriteLongJson(const RunState& run, const Table& table, const std::vector<int>& rows) {
-    const std::vector<std::string> names = RowNames(table, rows, Encoding::Json);
-    Values values(table, Encoding::Json);
-    Buffer out(run.out);
-    for (int file = 0; file < table.FileCount(); ++file) {
-        std::string head = "{\"file\":";
-        JsonWriter::AppendName(head, table.columns[static_cast<std::size_t>(file)].name);
-        head.append(",\"kind\":\"").append(table.kind->jsonKind).append("\",");
-        const std::string tail = DigestText(table, file, ",\"sha256\":\"", "\"}");
-        for (std::size_t at = 0; at < rows.size(); ++at) {
-            const TableColumn& column = table.columns[static_cast<std::size_t>(file)];
-            if (rows[at] >= column.rowCount) continue;
-            const std::uint32_t cell = column.cells[static_cast<std::size_t>(rows[at])];
-            if (!HasValue(table.pool[cell])) continue;
-            std::string& text = out.Text();
-            text += head;
-            text += names[at];
-            text += "\"value\":";
-            values.Append(text, cell);
-            text += tail;
-            out.EndLine("\n");
-        }
-    }
-}
-
-// As text, for reading and grep: "NAME: PATH: VALUE", one line per value.
-void PrintLongText(const RunState& run, const Table& table, const std::vector<int>& rows) {
-    const std::vector<std::string> names = RowNames(table, rows, Encoding::Text);
-    Values values(table, Encoding::Text);
-    Buffer out(run.out);
-    for (int file = 0; file < table.FileCount(); ++file) {
-        std::string head = VisibleName(table.columns[static_cast<std::size_t>(file)].name);
-        head.append(": ");
-        for (std::size_t at = 0; at < rows.size(); ++at) {
-            const TableColumn& column = table.columns[static_cast<std::size_t>(file)];
-            if (rows[at] >= column.rowCount) continue;
-            const std::uint32_t cell = column.cells[static_cast<std::size_t>(rows[at])];
-            if (!HasValue(table.pool[cell])) continue;
-            std::string& text = out.Text();
-            text.append(head).append(names[at]).append(": ");
-            values.Append(text, cell);
-            out.EndLine("\n");
+            out.EndLine(end);
         }
     }
 }
@@ -310,14 +286,14 @@ void WriteTableSheet(const RunState& run, const Table& table, const std::vector<
     const bool perFile = run.options.shape == TableShape::PerFile;
     switch (run.options.format) {
         case OutputFormat::Csv:
-            perFile ? WritePerFileCsv(run, table, rows) : WriteLongCsv(run, table, rows);
+            perFile ? WritePerFileCsv(run, table, rows) : WriteLong(run, table, rows, Encoding::Csv);
             break;
         case OutputFormat::Json:
-            perFile ? WritePerFileJson(run, table, rows) : WriteLongJson(run, table, rows);
+            perFile ? WritePerFileJson(run, table, rows) : WriteLong(run, table, rows, Encoding::Json);
             break;
         case OutputFormat::Text:
         case OutputFormat::Html:
-            PrintLongText(run, table, rows);
+            WriteLong(run, table, rows, Encoding::Text);
             break;
     }
 }

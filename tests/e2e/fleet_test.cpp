@@ -431,6 +431,14 @@ TEST(PerFileSheet, HasAColumnPerValueHeadedByItsPath) {
     std::set<std::string> header(rows[0].begin(), rows[0].end());
     EXPECT_EQ(header.size(), rows[0].size()) << "a column named twice";
     EXPECT_EQ(rows[0][1], "Escape:Normal");
+    // Keys whose names a spreadsheet would read as a formula or a text mark
+    // go by their numbers, which --set takes as well.
+    EXPECT_EQ(rows[0][1 + 27 * 4], "27:Normal") << "the key -";
+    EXPECT_EQ(rows[0][1 + 28 * 4 + 1], "28:Shift") << "the key =";
+    EXPECT_EQ(rows[0][1 + 69 * 4 + 2], "69:Ctrl") << "the key '";
+    for (const nlohmann::json& name : rows[0]) {
+        EXPECT_EQ(std::string("'=+-@").find(name.get<std::string>()[0]), std::string::npos) << name;
+    }
     EXPECT_EQ(rows[0][1 + 12 * 4 + 1], "F12:Shift");
     EXPECT_EQ(rows[1][1 + 12 * 4 + 1], "Oper 0 0 PrintScreen");
     EXPECT_EQ(rows[2][1 + 1 * 4], "Char 0 0 1");
