@@ -6,7 +6,7 @@
 #include "output/json_writer.h"
 
 void WriteGetJson(const RunState& run, const GetRows& rows) {
-    const bool one = rows.paths.size() == 1;
+    const bool one = OneGetValue(rows);
     JsonWriter json(run.out);
     json.BeginObject();
     json.Key("schema");
@@ -32,7 +32,13 @@ void WriteGetJson(const RunState& run, const GetRows& rows) {
         } else {
             json.Key("values");
             json.BeginArray();
-            for (const std::string& value : row.values) json.Text(value.data(), value.size());
+            for (std::size_t path = 0; path < row.values.size(); ++path) {
+                if (row.Missing(path)) {
+                    json.Null();
+                } else {
+                    json.Text(row.values[path].data(), row.values[path].size());
+                }
+            }
             json.EndArray();
         }
         json.EndObject();
