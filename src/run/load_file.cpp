@@ -42,8 +42,9 @@ bool SameExtension(const char* a, const char* b) {
 }
 
 // Opens, allocates, reads and closes, in the order of the Windows calls.
-LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* got, std::int64_t* length) {
-    if (std::strlen(name) > kNameRoom) return LoadFailure::NameTooLong;
+LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* got, std::int64_t* length,
+                          std::size_t longest) {
+    if (std::strlen(name) > longest) return LoadFailure::NameTooLong;
     FileHandle handle;
     if (!OpenFileForRead(name, &handle)) return LoadFailure::Open;
     if (length && !FileLength(handle, length)) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -27,9 +28,13 @@ struct RunOptions {
     int waitSeconds = 10;          // --wait SECONDS: how long --set waits for another run's folder
 };
 
+// Room for the longest path a run with options takes, its end included (a
+// plain command line takes names of kNameRoom bytes at most).
+inline constexpr std::size_t kPathRoom = 4096;
+
 struct RunState {
-    char firstName[256] = {};
-    char secondName[256] = {};
+    char firstName[kPathRoom] = {};
+    char secondName[kPathRoom] = {};
     char firstExtension[20] = {};
     char secondExtension[20] = {};
     bool compareMode = false;
