@@ -96,7 +96,7 @@ struct SetFile {
 // not), otherwise the file's own.
 std::string BeforeName(const SetFile& file, const PlannedFile* planned) {
     if (!planned || planned->backup.empty()) return file.name;
-    if (!planned->oldBytesAt.empty() && planned->oldBytesAt != planned->oldTemp) return planned->oldBytesAt;
+    if (planned->oldBytesAt == OldBytesPlace::KeptAs) return planned->keptAs;
     return planned->target == file.name ? std::string(file.name) + ".bak" : planned->backup;
 }
 
@@ -287,7 +287,8 @@ int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char*
         EditedFile edited;
         edited.name = file.name;
         edited.kind = kind;
-        edited.readFrom = plan ? plan->oldBytesAt.c_str() : nullptr;
+        const std::string oldBytes = plan ? transaction.OldBytesAt(*plan) : std::string();
+        edited.readFrom = plan ? oldBytes.c_str() : nullptr;
         if (LoadEditedFile(run, &functions, false, "", edited) != kStatusOk) continue;
         edited.after = edited.before;
         if (MakeChanges(run, edited, changes) != kStatusOk) continue;

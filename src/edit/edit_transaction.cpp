@@ -230,6 +230,26 @@ Transaction::~Transaction() {
     for (std::unique_ptr<Folder>& folder : folders_) CloseFolder(*folder);
 }
 
+std::string Transaction::Prepared(const PlannedFile& file, const char* role) const {
+    return NameBeside(*folders_[file.folder], BaseName(file.target), role);
+}
+
+std::string Transaction::OldTemp(const PlannedFile& file) const {
+    return PathBeside(file.target, Prepared(file, "old"));
+}
+
+std::string Transaction::OldBytesAt(const PlannedFile& file) const {
+    switch (file.oldBytesAt) {
+        case OldBytesPlace::Backup:
+            return file.backup;
+        case OldBytesPlace::KeptAs:
+            return file.keptAs;
+        case OldBytesPlace::Prepared:
+            break;
+    }
+    return OldTemp(file);
+}
+
 const Folder& Transaction::FolderFor(const std::string& path) const {
     return *folders_[folderOf_.at(FolderOf(path))];
 }
@@ -390,18 +410,18 @@ bool Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, const Fi
     }
     file.folder = held->second;
     const Folder& folder = *folders_[file.folder];
-    file.name = BaseName(file.target);
-    file.backupName = file.backup.empty() ? std::string() : BaseName(file.backup);
+    const std::string name = BaseName(file.target);
+    const std::string backupName = file.backup.empty() ? std::string() : BaseName(file.backup);
     // Every name the change needs, and the backup it keeps, found fit and
     // free to be replaced before anything is written: the renames that
     // follow the first one must not fail for want of them.
     FileState backup;
-    bool hasBackup = !file.backupName.empty() && EntryState(folder, file.backupName, backup);
+    bool hasBackup = !backupName.empty() && EntryState(folder, backupName, backup);
     if (hasBackup && !backup.regular && !backup.link) {
         why = file.backup + " is not a file, so the backup cannot take its name";
         return false;
     }
-    if (std::string tooLong = file.backupName.empty() ? "" : TooLong(folder, file.backupName); !tooLong.empty()) {
+    if (std::string tooLong = backupName.empty() ? "" : TooLong(folder, backupName); !tooLong.empty()) {
         why = "its backup " + file.backup + " would be " + tooLong;
         return false;
     }
@@ -409,11 +429,11 @@ bool Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, const Fi
         why = "its folder " + refused + ", so no file in it can be replaced";
         return false;
     }
-    if (std::string refused = file.created ? "" : EntryRefusal(folder, file.name); !refused.empty()) {
+    if (std::string refused = file.created ? "" : EntryRefusal(folder, name); !refused.empty()) {
         why = "the file " + refused;
         return false;
     }
-    if (std::string refused = hasBackup ? EntryRefusal(folder, file.backupName) : ""; !refused.empty()) {
+    if (std::string refused = hasBackup ? EntryRefusal(folder, backupName) : ""; !refused.empty()) {
         why = "the earlier backup " + file.backup + " " + refused + ", so it cannot be replaced";
         return false;
     }
@@ -421,9 +441,9 @@ bool Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, const Fi
     if (hasBackup && keep_.numbered) {
         std::vector<std::string> names;
         ListEntries(folder, names);
-        file.numberedName = NumberedName(file.backupName, names);
-        file.numberedBackup = PathBeside(file.backup, file.numberedName);
-        if (std::string tooLong = TooLong(folder, file.numberedName); !tooLong.empty()) {
+        const std::string numbered = NumberedName(backupName, names);
+        file.numberedBackup = PathBeside(file.backup, numbered);
+        if (std::string tooLong = TooLong(folder, numbered); !tooLong.empty()) {
             why = "the earlier " + file.backup + " would be kept as " + file.numberedBackup + ", " + tooLong;
             return false;
         }
@@ -439,11 +459,11 @@ bool Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, const Fi
     FileHandle like = nullptr;
     if (!file.created) {
         FileState now;
-        if (EntryState(folder, file.name, now) && now.link) {
+        if (EntryState(folder, name, now) && now.link) {
             why = "it is a symbolic link in its folder, and a change follows no link at the name it replaces";
             return false;
         }
-        if (!OpenEntry(folder, file.name, &like)) {
+        if (!OpenEntry(folder, name, &like)) {
             code = LastErrorCode();
             why = "it is gone or cannot be read since this run read it";
             return false;
@@ -454,13 +474,11 @@ bool Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, const Fi
             return false;
         }
     }
-    file.oldName = file.created ? std::string() : NameBeside(folder, file.name, "old");
-    file.newName = NameBeside(folder, file.name, "new");
-    file.oldTemp = file.created ? std::string() : PathBeside(file.target, file.oldName);
-    file.newTemp = PathBeside(file.target, file.newName);
-    bool written = file.created || Write(folder, file.oldName, like, oldBytes, why, code);
-    if (written && !Write(folder, file.newName, file.inPlace ? nullptr : like, newBytes, why, code)) {
-        if (!file.created) RemoveEntry(folder, file.oldName);
+    const std::string oldName = NameBeside(folder, name, "old");
+    const std::string newName = NameBeside(folder, name, "new");
+    bool written = file.created || Write(folder, oldName, like, oldBytes, why, code);
+    if (written && !Write(folder, newName, file.inPlace ? nullptr : like, newBytes, why, code)) {
+        if (!file.created) RemoveEntry(folder, oldName);
         written = false;
     }
     if (like) CloseFile(like);
@@ -485,8 +503,8 @@ void Transaction::Discard(std::vector<PlannedFile>& files) {
     for (PlannedFile& file : files) {
         if (file.fate != FileFate::Prepared) continue;
         const Folder& folder = *folders_[file.folder];
-        RemoveEntry(folder, file.newName);
-        if (!file.created) RemoveEntry(folder, file.oldName);
+        RemoveEntry(folder, Prepared(file, "new"));
+        if (!file.created) RemoveEntry(folder, Prepared(file, "old"));
         file.fate = FileFate::Unchanged;
     }
 }
@@ -495,13 +513,13 @@ bool Transaction::Verify(const PlannedFile& file, std::string& why) {
     const Folder& folder = *folders_[file.folder];
     FileState now;
     if (file.created) {
-        if (!EntryState(folder, file.name, now)) return true;
+        if (!EntryState(folder, BaseName(file.target), now)) return true;
         why = "another program made it since this run looked; it is left as that program wrote it";
         return false;
     }
     // Every byte, read again a piece at a time.
     std::uint64_t hash = kEmptyHash;
-    if (!ReadPieces(folder, file.name, 0, &now, [&hash](const std::uint8_t* piece, std::size_t size) {
+    if (!ReadPieces(folder, BaseName(file.target), 0, &now, [&hash](const std::uint8_t* piece, std::size_t size) {
             hash = BytesHash(piece, size, hash);
             return true;
         })) {
@@ -520,26 +538,32 @@ bool Transaction::Verify(const PlannedFile& file, std::string& why) {
 // before changedTo, so the new file is read no further.
 bool Transaction::Put(PlannedFile& file) {
     const Folder& folder = *folders_[file.folder];
-    if (!file.inPlace) return RenameEntry(folder, file.newName, file.name, !file.created);
+    const std::string name = BaseName(file.target);
+    if (!file.inPlace) return RenameEntry(folder, Prepared(file, "new"), name, !file.created);
     std::vector<std::uint8_t> bytes;
     FileState state;
-    if (!ReadEntry(folder, file.newName, static_cast<std::size_t>(file.changedTo), bytes, state)) return false;
+    if (!ReadEntry(folder, Prepared(file, "new"), static_cast<std::size_t>(file.changedTo), bytes, state)) {
+        return false;
+    }
     auto from = static_cast<std::size_t>(file.changedFrom);
     auto to = std::min(static_cast<std::size_t>(file.changedTo), bytes.size());
     if (to <= from) return true;
-    return WriteIntoEntry(folder, file.name, file.state, file.changedFrom, bytes.data() + from, to - from);
+    return WriteIntoEntry(folder, name, file.state, file.changedFrom, bytes.data() + from, to - from);
 }
 
 bool Transaction::Undo(PlannedFile& file) {
     const Folder& folder = *folders_[file.folder];
-    if (file.created) return RemoveEntry(folder, file.name);
-    if (!file.inPlace) return RenameEntry(folder, file.oldName, file.name);
+    const std::string name = BaseName(file.target);
+    if (file.created) return RemoveEntry(folder, name);
+    if (!file.inPlace) return RenameEntry(folder, Prepared(file, "old"), name);
     // The bytes Put wrote take their old values back, and a file the change
     // made longer is cut back to its old length.
     std::vector<std::uint8_t> bytes;
     FileState state;
-    if (!ReadEntry(folder, file.oldName, static_cast<std::size_t>(file.changedTo), bytes, state)) return false;
-    return WriteIntoEntry(folder, file.name, file.state, 0, bytes.data(), bytes.size(), state.size);
+    if (!ReadEntry(folder, Prepared(file, "old"), static_cast<std::size_t>(file.changedTo), bytes, state)) {
+        return false;
+    }
+    return WriteIntoEntry(folder, name, file.state, 0, bytes.data(), bytes.size(), state.size);
 }
 
 int Transaction::Commit(std::vector<PlannedFile>& files) {
@@ -587,13 +611,14 @@ int Transaction::Commit(std::vector<PlannedFile>& files) {
         for (std::size_t j = i; j-- > 0;) {
             if (files[j].fate != FileFate::Changed) continue;
             files[j].fate = Undo(files[j]) ? FileFate::RolledBack : FileFate::LeftChanged;
-            if (files[j].fate == FileFate::RolledBack && !files[j].inPlace) files[j].oldName.clear();
         }
         for (PlannedFile& other : files) {
             if (other.fate == FileFate::RolledBack || other.fate == FileFate::Prepared) {
                 const Folder& folder = *folders_[other.folder];
-                if (!other.oldName.empty()) RemoveEntry(folder, other.oldName);
-                RemoveEntry(folder, other.newName);
+                // A rollback by rename took the old bytes back from their copy.
+                bool oldCopy = !other.created && (other.fate == FileFate::Prepared || other.inPlace);
+                if (oldCopy) RemoveEntry(folder, Prepared(other, "old"));
+                RemoveEntry(folder, Prepared(other, "new"));
             }
             // Files left changed keep their old bytes beside them, and the
             // mark that tells the next run so.
@@ -610,16 +635,16 @@ void Transaction::KeepBackups(std::vector<PlannedFile>& files) {
     for (PlannedFile& file : files) {
         if (file.fate != FileFate::Changed) continue;
         const Folder& folder = *folders_[file.folder];
-        if (file.inPlace) RemoveEntry(folder, file.newName);
-        if (file.created) continue;
-        file.oldBytesAt = file.oldTemp;
-        if (file.backupName.empty()) continue;
+        const std::string oldName = Prepared(file, "old");
+        if (file.inPlace) RemoveEntry(folder, Prepared(file, "new"));
+        if (file.created || file.backup.empty()) continue;
         // The earlier backup is never replaced unless it was numbered first.
+        const std::string backupName = BaseName(file.backup);
         FileState earlier;
-        bool moved = file.numberedName.empty() || !EntryState(folder, file.backupName, earlier) ||
-                     RenameEntry(folder, file.backupName, file.numberedName, false);
-        if (moved && RenameEntry(folder, file.oldName, file.backupName)) {
-            file.oldBytesAt = file.backup;
+        bool moved = file.numberedBackup.empty() || !EntryState(folder, backupName, earlier) ||
+                     RenameEntry(folder, backupName, BaseName(file.numberedBackup), false);
+        if (moved && RenameEntry(folder, oldName, backupName)) {
+            file.oldBytesAt = OldBytesPlace::Backup;
             continue;
         }
         // NAME.bak cannot take them: a numbered backup of their own, or
@@ -627,19 +652,19 @@ void Transaction::KeepBackups(std::vector<PlannedFile>& files) {
         int code = LastErrorCode();
         std::vector<std::string> names;
         ListEntries(folder, names);
-        std::string kept = NumberedName(file.backupName, names);
-        std::string keptPath = PathBeside(file.backup, kept);
+        const std::string kept = NumberedName(backupName, names);
         char status[32];
         std::snprintf(status, sizeof status, "\nrc=%d msg=", code);
-        if (TooLong(folder, kept).empty() && RenameEntry(folder, file.oldName, kept, false)) {
-            file.oldBytesAt = keptPath;
+        if (TooLong(folder, kept).empty() && RenameEntry(folder, oldName, kept, false)) {
+            file.oldBytesAt = OldBytesPlace::KeptAs;
+            file.keptAs = PathBeside(file.backup, kept);
             file.backupTrouble = "rareduzuver: " + file.shown + ": its old bytes could not become " + file.backup +
-                                 ", so they are kept as " + keptPath + " (" + file.backup + " is as it was)" + status +
-                                 SystemErrorText(code);
+                                 ", so they are kept as " + file.keptAs + " (" + file.backup + " is as it was)" +
+                                 status + SystemErrorText(code);
         } else {
             file.oldKept = true;
             file.backupTrouble = "rareduzuver: " + file.shown + ": changed, but its old bytes could not become " +
-                                 file.backup + "; they are in " + file.oldTemp +
+                                 file.backup + "; they are in " + OldTemp(file) +
                                  ", which the next run in this folder keeps as a numbered backup" + status +
                                  SystemErrorText(code);
         }
@@ -653,8 +678,8 @@ void Transaction::Done(std::vector<PlannedFile>& files) {
     for (PlannedFile& file : files) {
         if (file.fate != FileFate::Changed) continue;
         changed.insert(file.folder);
-        if (!file.created && !file.oldKept && file.oldBytesAt == file.oldTemp) {
-            RemoveEntry(*folders_[file.folder], file.oldName);
+        if (!file.created && !file.oldKept && file.oldBytesAt == OldBytesPlace::Prepared) {
+            RemoveEntry(*folders_[file.folder], Prepared(file, "old"));
         }
     }
     for (std::size_t index : changed) FlushEntries(*folders_[index]);
@@ -692,7 +717,7 @@ int Transaction::Report(const std::vector<PlannedFile>& files, const std::string
         std::string& list = file.fate == FileFate::LeftChanged ? changed : unchanged;
         list += list.empty() ? "" : ", ";
         list += file.shown;
-        if (file.fate == FileFate::LeftChanged && !file.created) list += " (its old bytes are in " + file.oldTemp + ")";
+        if (file.fate == FileFate::LeftChanged && !file.created) list += " (its old bytes are in " + OldTemp(file) + ")";
     }
     int status = changed.empty() ? kStatusError : kStatusPartial;
     if (run_.options.format != OutputFormat::Json) {
@@ -720,7 +745,7 @@ int Transaction::Report(const std::vector<PlannedFile>& files, const std::string
         json.Text(file.fate == FileFate::LeftChanged ? "changed" : "not changed");
         if (file.fate == FileFate::LeftChanged && !file.created) {
             json.Key("oldBytes");
-            json.Text(file.oldTemp.c_str());
+            json.Text(OldTemp(file).c_str());
         }
         json.EndObject();
     }

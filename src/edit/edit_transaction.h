@@ -59,12 +59,13 @@ struct FileBytes {
     std::uint64_t hashBeforeTail = 0;
 };
 
+// Where a changed file's old bytes are once KeepBackups is done.
+enum class OldBytesPlace : std::uint8_t { Prepared, Backup, KeptAs };
+
 struct PlannedFile {
     std::string shown;    // the name as given
     std::string target;   // the file that changes (a link's target)
     std::string backup;   // where its old bytes stay; empty: nowhere
-    std::string newTemp;  // the prepared new bytes
-    std::string oldTemp;  // the prepared copy of the old bytes
     FileState state;      // the file as read
     // BytesHash of the file's bytes as read: given for those read into
     // memory, made whole by Prepare as it copies the rest.
@@ -75,18 +76,18 @@ struct PlannedFile {
     bool inPlace = false;
     bool replacedBackup = false;  // an earlier NAME.bak was replaced
     std::string numberedBackup;   // where the earlier NAME.bak went
-    // Once KeepBackups is done: where the old bytes are (the backup, or the
-    // prepared copy until Done), and, when they could not become the
-    // backup, what became of them instead, a message of its own.
-    std::string oldBytesAt;
+    // Once KeepBackups is done: where the old bytes are (the prepared copy
+    // until Done, the backup, or the numbered backup keptAs that took them
+    // when the backup could not), and then what became of them, a message
+    // of its own.
+    OldBytesPlace oldBytesAt = OldBytesPlace::Prepared;
+    std::string keptAs;
     std::string backupTrouble;
     FileFate fate = FileFate::Unchanged;
-
-    // The transaction's own: the folder's place in its list, and the names
-    // of the file, its backup and its prepared files in that folder.
+    // The transaction's own: the folder's place in its list, and whether
+    // the old bytes stay in the prepared copy for the next run to keep.
     std::size_t folder = 0;
-    std::string name, backupName, numberedName, newName, oldName;
-    bool oldKept = false;  // the old bytes stay in oldTemp for the next run to keep
+    bool oldKept = false;
 };
 
 // The hash a transaction compares a file's bytes by (FNV-1a, 64 bits), and
@@ -154,7 +155,15 @@ public:
     // Removes every prepared file that is still there (nothing committed).
     void Discard(std::vector<PlannedFile>& files);
 
+    // The path of the file's prepared copy of its old bytes, and of where
+    // its old bytes are now.
+    std::string OldTemp(const PlannedFile& file) const;
+    std::string OldBytesAt(const PlannedFile& file) const;
+
 private:
+    // The name of the file's prepared new bytes ("new") or copy of its old
+    // bytes ("old") in its folder.
+    std::string Prepared(const PlannedFile& file, const char* role) const;
     // The folder a path lies in, held by HoldFolders.
     const Folder& FolderFor(const std::string& path) const;
     void CleanUp(std::size_t folder, std::vector<std::string>& removed);

@@ -27,6 +27,7 @@
 #include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <sys/ioctl.h>
 #include <sys/xattr.h>
 #endif
@@ -381,8 +382,15 @@ bool OpenFolder(const char* path, Folder& folder) {
     folder.path = path;
     folder.device = static_cast<std::uint64_t>(status.st_dev);
     folder.inode = static_cast<std::uint64_t>(status.st_ino);
-    long longest = fpathconf(fd, _PC_NAME_MAX);
-    folder.longestName = longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
+    // The file system's own limit, from fstatfs: fpathconf would bring the
+    // C library's scanf into the static executable.
+#if defined(__linux__)
+    struct statfs system;
+    folder.longestName = fstatfs(fd, &system) == 0 && system.f_namelen > 0 ? static_cast<std::size_t>(system.f_namelen)
+                                                                           : NAME_MAX;
+#else
+    folder.longestName = NAME_MAX;
+#endif
     return true;
 }
 

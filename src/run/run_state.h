@@ -33,8 +33,6 @@ struct RunOptions {
 inline constexpr std::size_t kPathRoom = 4096;
 
 struct RunState {
-    char firstName[kPathRoom] = {};
-    char secondName[kPathRoom] = {};
     char firstExtension[20] = {};
     char secondExtension[20] = {};
     bool compareMode = false;
@@ -46,6 +44,10 @@ struct RunState {
     std::FILE* out = stdout;
     FunctionListSource functionListSource;
     RunOptions options;
+    // Last, so that the room for long paths leaves the places of the
+    // members every report reads as they were.
+    char firstName[kPathRoom] = {};
+    char secondName[kPathRoom] = {};
 };
 
 // Refuses the run with the message `format` makes, in the run's output

@@ -203,6 +203,38 @@ TEST_P(ANameOfLength, GetsEveryNameItNeedsOrChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(SetNames, ANameOfLength, testing::Range(230, 256), NumberedName{"Bytes"});
 
+// The old bytes of a long name, prepared under a shortened name, are still
+// known as that file's: a run killed after the file's rename and before its
+// backup's leaves them to the next run, which keeps them as NAME.bak.~1~.
+TEST(SetNames, AShortenedNameIsKnownAsItsFilesAfterAKill) {
+    if (TestingWindowsBuild()) GTEST_SKIP() << "the fault plan's steps are counted for the POSIX backend";
+    const std::string name = std::string(236, 'n') + ".ses";
+    Sandbox sandbox;
+    sandbox.Write(name, ProfileWithPort(23));
+    sandbox.Write(name + ".bak", ProfileWithPort(24));
+    // Its two files prepared (6 steps), its rename (7); killed at its
+    // backup's rename.
+    sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "stop:8");
+    ToolRun killed = sandbox.Run({"--set", "Last Used Port", "1", name});
+    EXPECT_EQ(killed.signal, SIGKILL);
+    std::vector<std::string> left = Names(sandbox);
+    ASSERT_EQ(left.size(), 4u);
+    // .nnn...n~HASH.rdz-old-RUN: the start of the name and a hash of it.
+    const std::string start = std::string(1, '.').append(200, 'n');
+    EXPECT_TRUE(left[0].starts_with(start) && left[0].find('~') != std::string::npos &&
+                left[0].find(".rdz-old-") != std::string::npos)
+        << left[0];
+    sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", std::nullopt);
+    ToolRun next = sandbox.Run({"--set", "Last Used Port", "2", name});
+    EXPECT_EQ(next.status, 0) << next.out;
+    EXPECT_NE(next.out.find("/" + left[0] + ", left behind by a run that ended early, as "), std::string::npos)
+        << next.out;
+    EXPECT_EQ(ReadBack(sandbox, name + ".bak.~1~"), ProfileWithPort(23));
+    EXPECT_EQ(ReadBack(sandbox, name + ".bak"), ProfileWithPort(1));
+    EXPECT_EQ(ReadBack(sandbox, name), ProfileWithPort(2));
+    EXPECT_EQ(Names(sandbox), (std::vector<std::string>{name, name + ".bak", name + ".bak.~1~"}));
+}
+
 // --- Another user, while the run is paused at each step ---------------------
 
 // What a user who may write the profiles' folder (open/shared) does while
