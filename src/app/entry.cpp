@@ -182,19 +182,28 @@ int OutputFailed(const RunState& run, const CommandLine& line, const char* targe
                      SystemErrorText(code));
 }
 
+// FILE could not be opened or made: the run has not begun.
+int CannotWrite(const RunState& run, const char* target) {
+    int code = LastErrorCode();
+    return RefuseRun(run, "rareduzuver: %s cannot be written (nothing changed)\nrc=%d msg=%s", target, code,
+                     SystemErrorText(code));
+}
+
+// The asked mode, its output going into `into`.
+int RunAskedModeInto(RunState& run, const CommandLine& line, std::FILE* into) {
+    std::FILE* screen = run.out;
+    run.out = into;
+    int status = RunAskedMode(run, line);
+    run.out = screen;
+    return status;
+}
+
 // --output to a device or a pipe: the run writes into it as it goes.
 int RunIntoStream(RunState& run, const CommandLine& line) {
     const char* target = line.options.output;
     std::FILE* stream = OpenOutputStream(target);
-    if (!stream) {
-        int code = LastErrorCode();
-        return RefuseRun(run, "rareduzuver: %s cannot be written (nothing changed)\nrc=%d msg=%s", target, code,
-                         SystemErrorText(code));
-    }
-    std::FILE* screen = run.out;
-    run.out = stream;
-    int status = RunAskedMode(run, line);
-    run.out = screen;
+    if (!stream) return CannotWrite(run, target);
+    int status = RunAskedModeInto(run, line, stream);
     if (!CloseOutputStream(stream)) return OutputFailed(run, line, target, LastErrorCode());
     return status;
 }
@@ -224,17 +233,13 @@ int RunIntoFile(RunState& run, const CommandLine& line) {
         file = CreateOutputFile(folder, temporary);
     }
     if (!file) {
-        int code = LastErrorCode();
+        int status = CannotWrite(run, target);
         CloseFolder(folder);
-        return RefuseRun(run, "rareduzuver: %s cannot be written (nothing changed)\nrc=%d msg=%s", target, code,
-                         SystemErrorText(code));
+        return status;
     }
-    std::FILE* screen = run.out;
-    run.out = file;
-    int status = RunAskedMode(run, line);
-    run.out = screen;
+    int status = RunAskedModeInto(run, line, file);
     if (status == kStatusError) {
-        CopyStream(file, screen);
+        CopyStream(file, run.out);
         DiscardOutputFile(file, folder, temporary);
         CloseFolder(folder);
         return status;
