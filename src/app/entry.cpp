@@ -4,6 +4,7 @@
 #include "app/entry.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ void StoreName(const char* name, char (&buffer)[kPathRoom]) {
 }  // namespace
 
 namespace {
+
+// A run that runs out of memory is refused as any other: its line on the
+// run's output after what it printed, status 8, never an abort or a word
+// on standard error. A change stopped so is left as a run killed at that
+// point leaves it, for the next run in its folder to clear up.
+int RefuseOutOfMemory(const RunState& run) { return RefuseRun(run, "%s", kOutOfMemory); }
 
 // The listing or comparison of one or two named files, after the names,
 // extensions and loading checks, in the order that decides which message a
@@ -97,7 +104,7 @@ int RunAskedMode(RunState& run, const CommandLine& line) {
         case RunMode::Table:
             return PrintTable(run, line.names, line.nameCount);
         case RunMode::Get:
-            return RunGet(run, line.getPath, line.names, line.nameCount);
+            return RunGet(run, line.getPaths, line.names, line.nameCount);
         case RunMode::Set:
             return RunSet(run, line.sets, line.names, line.nameCount);
         case RunMode::Convert:
@@ -136,7 +143,7 @@ bool ChangesFiles(const CommandLine& line) {
 // The files a run reads, by the names given.
 std::vector<const char*> InputsOf(const CommandLine& line) {
     std::vector<const char*> inputs(line.names, line.names + line.nameCount);
-    for (const char* name : {line.buildJson, line.buildTarget}) {
+    for (const char* name : {line.buildJson, line.buildTarget, line.filesFrom}) {
         if (name) inputs.push_back(name);
     }
     return inputs;
@@ -162,9 +169,10 @@ std::string OutputRefusal(const CommandLine& line, const char* target, bool exis
             return "is named as a file the tool keeps beside the files it changes; --output does not write over one";
         }
     }
+    const bool known = exists && (state.device != 0 || state.inode != 0);
     for (const char* input : InputsOf(line)) {
         FileState read;
-        if (exists && FileStateOf(input, read) && read.device == state.device && read.inode == state.inode) {
+        if (known && FileStateOf(input, read) && read.device == state.device && read.inode == state.inode) {
             return std::string("is ") + input + ", which this run reads; --output does not write over it";
         }
     }
@@ -193,7 +201,12 @@ int CannotWrite(const RunState& run, const char* target) {
 int RunAskedModeInto(RunState& run, const CommandLine& line, std::FILE* into) {
     std::FILE* screen = run.out;
     run.out = into;
-    int status = RunAskedMode(run, line);
+    int status;
+    try {
+        status = RunAskedMode(run, line);
+    } catch (const std::bad_alloc&) {
+        status = RefuseOutOfMemory(run);  // a refusal like any other
+    }
     run.out = screen;
     return status;
 }
@@ -260,7 +273,7 @@ int RunWithOptions(int argc, const char* const* argv, RunState& run) {
     run.options.given = true;
     FileArguments files;
     if (line.mode != RunMode::Help && line.mode != RunMode::Version) {
-        int status = ExpandFileArguments(run, line.names, line.nameCount, line.options.recurse, files);
+        int status = ExpandFileArguments(run, line, files);
         if (status != kStatusOk) return status;
         line.names = files.names.data();
         line.nameCount = static_cast<int>(files.names.size());
@@ -284,13 +297,18 @@ int RunTool(int argc, const char* const* argv, std::FILE* out, FunctionListSourc
     run.out = out;
     run.functionListSource = functionList;
     int status;
-    if (BeginsWithOption(argc, argv)) {
-        status = RunWithOptions(argc, argv, run);
-    } else if (argc != 2 && argc != 3) {
-        PrintUsage(out);
-        status = kStatusOk;
-    } else {
-        status = RunReport(run, argv[1], argc == 3 ? argv[2] : "");
+    try {
+        if (BeginsWithOption(argc, argv)) {
+            status = RunWithOptions(argc, argv, run);
+        } else if (argc != 2 && argc != 3) {
+            PrintUsage(out);
+            status = kStatusOk;
+        } else {
+            status = RunReport(run, argv[1], argc == 3 ? argv[2] : "");
+        }
+    } catch (const std::bad_alloc&) {
+        run.out = out;
+        status = RefuseOutOfMemory(run);
     }
     // A report that could not be written out is a failure, not a success.
     if (std::fflush(out) != 0 || std::ferror(out)) return kStatusError;

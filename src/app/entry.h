@@ -17,8 +17,12 @@ bool BeginsWithOption(int argc, const char* const* argv);
 // Runs the tool on a command line (argv[0] is the program name), writing
 // everything to `out`, and returns the exit status. `functionList` tells
 // the reports where the function list comes from. A run whose output could
-// not be written ends with kStatusError, whatever its report returned.
+// not be written ends with kStatusError, whatever its report returned; so
+// does one that runs out of memory, after kOutOfMemory.
 int RunTool(int argc, const char* const* argv, std::FILE* out, FunctionListSource functionList = {});
+
+// The line a run ends with when memory runs out, status kStatusError.
+inline constexpr char kOutOfMemory[] = "rareduzuver: out of memory (the run stopped)\n";
 
 // Hands a filled run to the report of its kind; the refusals of unknown
 // kinds and of comparing toolbars or keypads come first.
@@ -26,28 +30,13 @@ int DispatchReport(const RunState& run);
 
 void PrintUsage(std::FILE* out);
 
-// The file names of a run with options, after ExpandFileArguments.
-struct FileArguments {
-    std::vector<std::string> storage;
-    std::vector<const char*> names;  // into storage
-};
-// Turns the file arguments of a run with options into names: a folder
-// becomes the .ses, .key, .bar and .pad files directly in it (with
-// `recurse`, in its whole tree), folder by folder in name order; where the
-// system leaves patterns to the program, "*" and "?" in an argument's last
-// part match the long names of the files in its folder. A pattern that
-// matches nothing, or a folder that holds no such file, is refused.
-// Returns kStatusOk or kStatusError after the refusal.
-int ExpandFileArguments(const RunState& run, const char* const* arguments, int count, bool recurse,
-                        FileArguments& files);
-
 // The options that may stand before the file names.
 enum class RunMode : std::uint8_t { Report, Help, Version, Check, Table, Get, Set, Convert, Restore, Build };
 
 struct CommandLine {
     RunMode mode = RunMode::Report;
     RunOptions options;
-    const char* getPath = nullptr;   // --get
+    std::vector<const char*> getPaths;  // --get, in command-line order
     std::vector<SetRequest> sets;    // --set, in command-line order
     const char* convertTarget = nullptr;  // --to
     const char* codePage = nullptr;       // --code-page
@@ -56,7 +45,32 @@ struct CommandLine {
     const char* buildTarget = nullptr;
     const char* const* names = nullptr;  // the words after the options
     int nameCount = 0;
+    // How the files are chosen (file_arguments.cpp).
+    const char* filesFrom = nullptr;  // --files-from LIST ("-": standard input)
+    const char* kind = nullptr;       // --kind ses|key|bar|pad
+    bool follow = false;              // --follow: --recurse enters links to folders
 };
+
+// The file names of a run with options, after ExpandFileArguments.
+struct FileArguments {
+    std::vector<std::string> storage;
+    std::vector<const char*> names;  // into storage
+};
+// Turns the file arguments of a run with options, and the names of its
+// --files-from list after them, into the names of its files: a folder
+// becomes the .ses, .key, .bar and .pad files directly in it (with
+// --recurse, in its whole tree, each folder once, links to folders entered
+// only with --follow), folder by folder in name order, of the run's kind
+// where it has one (--kind, else the kind of the first file named); where
+// the system leaves patterns to the program, "*" and "?" in an argument's
+// last part match the long names of the files in its folder (with
+// --recurse, in every folder below it). A file named twice, by any name, is
+// kept where it is first named, in every mode but the listing and
+// comparison. A pattern that matches nothing, a folder that holds no such
+// file, a list that cannot be read, or folders of several kinds in a mode
+// that takes one, is refused. Returns kStatusOk or kStatusError after the
+// refusal.
+int ExpandFileArguments(const RunState& run, const CommandLine& line, FileArguments& files);
 
 // Reads the options from argv[1] on. Returns kStatusOk, or kStatusError
 // after refusing an unknown option or a missing option argument.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/entry.h"
+#include "run/load_file.h"
 
 namespace {
 
@@ -55,11 +56,12 @@ int ParseSeconds(const char* word) {
 }
 
 // One option: its name, the words it takes after it (named in the help
-// text), what it means, the modes it goes with, its group, and what it
-// sets; `arguments` are its words. This table decides every combination:
-// an option used with a mode outside `goesWith`, or with another option of
-// its group, is refused with one line and status 8. A new option is one
-// more row; a new mode gives its bit to the options that go with it.
+// text), what it means, the modes it goes with, its group, what it sets
+// (`arguments` are its words), and whether it may be given more than once.
+// This table decides every combination: an option used with a mode outside
+// `goesWith`, with another option of its group, or a second time when it
+// is not `repeatable`, is refused with one line and status 8. A new option
+// is one more row; a new mode gives its bit to the options that go with it.
 struct OptionRow {
     const char* name;
     int argumentCount;
@@ -68,6 +70,7 @@ struct OptionRow {
     unsigned goesWith;
     Group group;
     void (*apply)(CommandLine& line, const char* const* arguments);
+    bool repeatable = false;
 };
 
 constexpr OptionRow kOptions[] = {
@@ -81,6 +84,12 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const char* const* arguments) { line.options.output = arguments[0]; }},
     {"--recurse", 0, "", "a folder stands for the files of its whole tree", kEveryMode & ~kConvert & ~kBuild, Group::None,
      [](CommandLine& line, const char* const*) { line.options.recurse = true; }},
+    {"--follow", 0, "", "with --recurse: enter links to folders too", kEveryMode & ~kConvert & ~kBuild, Group::None,
+     [](CommandLine& line, const char* const*) { line.follow = true; }},
+    {"--kind", 1, "KIND", "folders stand for files of KIND: ses, key, bar, pad", kEveryMode & ~kBuild, Group::None,
+     [](CommandLine& line, const char* const* arguments) { line.kind = arguments[0]; }},
+    {"--files-from", 1, "LIST", "the files named in LIST, one a line (- reads input)", kEveryMode & ~kBuild, Group::None,
+     [](CommandLine& line, const char* const* arguments) { line.filesFrom = arguments[0]; }},
     {"--exit-code", 0, "", "a comparison or table ends with 1 when files differ", kListing | kCheck | kTable, Group::None,
      [](CommandLine& line, const char* const*) { line.options.exitCode = true; }},
     {"--textconv", 0, "", "a listing without the line naming the file (git)", kListing, Group::None,
@@ -91,16 +100,16 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Table; }},
     {"--diff", 0, "", "with --table: only the rows where the files differ", kTable, Group::None,
      [](CommandLine& line, const char* const*) { line.options.diff = true; }},
-    {"--get", 1, "PATH", "print the value at PATH of each file", kGet, Group::Mode,
+    {"--get", 1, "PATH", "print the value at PATH of each file (repeatable)", kGet, Group::Mode,
      [](CommandLine& line, const char* const* arguments) {
          line.mode = RunMode::Get;
-         line.getPath = arguments[0];
-     }},
+         line.getPaths.push_back(arguments[0]);
+     }, true},
     {"--set", 2, "PATH VALUE", "give PATH the VALUE in each file (repeatable)", kSet, Group::Mode,
      [](CommandLine& line, const char* const* arguments) {
          line.mode = RunMode::Set;
          line.sets.push_back({arguments[0], arguments[1]});
-     }},
+     }, true},
     {"--dry-run", 0, "", "with --set: show what would change and write nothing", kSet | kRestore, Group::None,
      [](CommandLine& line, const char* const*) { line.options.dryRun = true; }},
     {"--no-backup", 0, "", "with --set: keep no NAME.bak of the original", kSet | kBuild, Group::None,
@@ -174,6 +183,14 @@ int RefuseCombination(std::FILE* out, const CommandLine& line, const bool (&used
     return kStatusOk;
 }
 
+// The words of --kind: the extensions of the four kinds, in any letter case.
+bool IsKindWord(const char* word) {
+    for (const FileKindName& kind : kFileKindNames) {
+        if (SameExtension(word, kind.extension)) return true;
+    }
+    return false;
+}
+
 bool IsHelpWord(const char* word) { return std::strcmp(word, "-h") == 0 || std::strcmp(word, "/?") == 0; }
 
 // Whether `word` is one of the tool's options (or "--"): never taken as an
@@ -207,10 +224,13 @@ int ParseOptions(int argc, const char* const* argv, std::FILE* out, CommandLine&
         for (const OptionRow& candidate : kOptions) {
             if (std::strcmp(word, candidate.name) == 0) row = &candidate;
         }
-        if (row) used[row - kOptions] = true;
         if (!row) {
             return Refuse(out, line.options.format, "rareduzuver: unknown option %s (see rareduzuver --help)\n", word);
         }
+        if (used[row - kOptions] && !row->repeatable) {
+            return Refuse(out, line.options.format, "rareduzuver: %s is given twice (see rareduzuver --help)\n", word);
+        }
+        used[row - kOptions] = true;
         if (argc - at - 1 < row->argumentCount) {
             return Refuse(out, line.options.format, "rareduzuver: %s needs %s (see rareduzuver --help)\n", word,
                           row->argumentNames);
@@ -230,6 +250,12 @@ int ParseOptions(int argc, const char* const* argv, std::FILE* out, CommandLine&
     if (line.mode == RunMode::Version) return kStatusOk;
     if (line.options.waitSeconds < 0) {
         return Refuse(out, line.options.format, "rareduzuver: --wait takes a whole number of seconds from 0 to 86400\n");
+    }
+    if (line.kind && !IsKindWord(line.kind)) {
+        return Refuse(out, line.options.format, "rareduzuver: --kind takes ses, key, bar or pad, not %s\n", line.kind);
+    }
+    if (line.follow && !line.options.recurse) {
+        return Refuse(out, line.options.format, "rareduzuver: --follow goes with --recurse (see rareduzuver --help)\n");
     }
     return RefuseCombination(out, line, used);
 }

@@ -1,17 +1,34 @@
-// --get PATH FILE...: the value at PATH of every file, as the listing shows
-// it. Every file is read and its value found before anything is printed,
-// so a refusal is the run's whole output.
+// --get PATH [--get PATH...] FILE...: the value at each path of every file,
+// as the listing shows it. Every file is read and its values found before
+// anything is printed, so a refusal is the run's whole output.
+#include <iterator>
 #include <memory>
+#include <utility>
 
 #include "edit/edit_files.h"
 #include "edit/edit_runs.h"
 #include "edit/get_rows.h"
+#include "run/load_file.h"
 
-int RunGet(const RunState& run, const char* path, const char* const* names, int nameCount) {
+int RunGet(const RunState& run, const std::vector<const char*>& paths, const char* const* names, int nameCount) {
     if (nameCount < 1) return RefuseRun(run, "rareduzuver: --get PATH needs one or more files (see rareduzuver --help)\n");
+    // A path asked for twice (letter case aside, as labels are matched)
+    // would make two columns of one name, which PowerShell refuses.
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        for (std::size_t earlier = 0; earlier < i; ++earlier) {
+            if (SameExtension(paths[i], paths[earlier])) {
+                return RefuseRun(run, "rareduzuver: --get %s: asked for twice (also as %s)\n", paths[i], paths[earlier]);
+            }
+        }
+    }
     auto files = std::make_unique<EditedFile[]>(static_cast<std::size_t>(nameCount));
     bool needsFunctions = false;
-    EditPath paths[4];
+    // Each path as each kind reads it.
+    std::vector<EditPath> parsed(paths.size() * std::size(kFileKindNames));
+    auto pathOf = [&](FileKind kind, std::size_t path) -> EditPath& {
+        return parsed[path * std::size(kFileKindNames) + static_cast<std::size_t>(kind)];
+    };
+    bool kindSeen[std::size(kFileKindNames)] = {};
     for (int i = 0; i < nameCount; ++i) {
         EditedFile& file = files[static_cast<std::size_t>(i)];
         file.name = names[i];
@@ -20,24 +37,31 @@ int RunGet(const RunState& run, const char* path, const char* const* names, int 
             return RefuseRun(run, "rareduzuver: %s: the tool reads SES, KEY, BAR and PAD files\n", file.name);
         }
         file.kind = kind->kind;
-        if (std::string refused = ParsePath(file.kind, path, paths[static_cast<int>(file.kind)]); !refused.empty()) {
-            return RefuseRun(run, "rareduzuver: %s: %s\n", path, refused.c_str());
-        }
         needsFunctions |= file.kind != FileKind::Session;
+        if (std::exchange(kindSeen[static_cast<int>(file.kind)], true)) continue;
+        for (std::size_t path = 0; path < paths.size(); ++path) {
+            if (std::string refused = ParsePath(file.kind, paths[path], pathOf(file.kind, path)); !refused.empty()) {
+                return RefuseRun(run, "rareduzuver: %s: %s\n", paths[path], refused.c_str());
+            }
+        }
     }
     FunctionList functions;
     if (needsFunctions) {
         if (int status = LoadFunctionsFor(run, FileKind::KeyTable, functions); status != kStatusOk) return status;
     }
-    GetRows rows{path, {}};
+    GetRows rows{paths, {}};
+    rows.rows.reserve(static_cast<std::size_t>(nameCount));
     for (int i = 0; i < nameCount; ++i) {
         EditedFile& file = files[static_cast<std::size_t>(i)];
         if (int status = LoadEditedFile(run, &functions, false, "", file); status != kStatusOk) return status;
-        std::string value;
-        std::string refused = ShowField(file.context, file.Before(), paths[static_cast<int>(file.kind)], value);
-        if (!refused.empty()) return RefuseRun(run, "rareduzuver: %s: %s: %s\n", file.name, path, refused.c_str());
-        rows.rows.push_back({file.name, std::move(value)});
-        // The value is all this run needs of the file: its bytes go now
+        GetRow& row = rows.rows.emplace_back(GetRow{file.name, std::vector<std::string>(paths.size())});
+        for (std::size_t path = 0; path < paths.size(); ++path) {
+            std::string refused = ShowField(file.context, file.Before(), pathOf(file.kind, path), row.values[path]);
+            if (!refused.empty()) {
+                return RefuseRun(run, "rareduzuver: %s: %s: %s\n", file.name, paths[path], refused.c_str());
+            }
+        }
+        // The values are all this run needs of the file: its bytes go now
         // (an assignment of {} would keep their room).
         std::vector<std::uint8_t>().swap(file.before);
     }

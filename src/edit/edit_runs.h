@@ -2,6 +2,7 @@
 // --get PATH FILE... and --set PATH VALUE... FILE...
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,10 +15,11 @@ struct SetRequest {
     const char* value;
 };
 
-// Prints the value at `path` of each named file, one line (or row, or JSON
-// element) per file. Every file is read and every path checked first:
-// anything refused ends the run with status 8 before a value is printed.
-int RunGet(const RunState& run, const char* path, const char* const* names, int nameCount);
+// Prints the value at each of `paths` of each named file, one line (or
+// row, or JSON element) per file, a column per path. Every file is read and
+// every path checked first: anything refused ends the run with status 8
+// before a value is printed.
+int RunGet(const RunState& run, const std::vector<const char*>& paths, const char* const* names, int nameCount);
 
 // Gives each path its value in every named file (files of one kind) as one
 // transaction (edit_transaction.h): every change checked and every new file
@@ -42,10 +44,19 @@ int RunRestore(const RunState& run, const char* const* names, int nameCount);
 // from its text.
 int RunBuild(const RunState& run, const char* source, const char* target);
 
+// The most a document --build reads may hold and nest: it is refused,
+// unread, when longer, and its parse stops at a deeper level. The listing
+// of the largest file of the formats, re-indented, holds about 2 MB and
+// nests 5 levels.
+inline constexpr std::int64_t kBuildDocumentLimit = 16 << 20;
+inline constexpr std::size_t kBuildDepthLimit = 64;
+
 // The file a listing's JSON document `raw` (named `source` in refusals)
 // describes: its bytes, the paths of the values written from their text,
 // and those of values its bytes cannot show. Returns kStatusOk, or
-// kStatusError after the refusal.
+// kStatusError after the refusal (a document longer than
+// kBuildDocumentLimit, nested deeper than kBuildDepthLimit or with a
+// member given twice in one object among them).
 struct BuiltFile {
     std::vector<std::uint8_t> bytes;
     std::vector<std::string> fromText;

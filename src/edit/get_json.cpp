@@ -1,23 +1,40 @@
-// --get as JSON: {"schema": 1, "path": PATH, "values": [{"file": NAME,
-// "value": VALUE}, ...]}, the files in command-line order.
+// --get as JSON. One path: {"schema": 1, "path": PATH, "values": [{"file":
+// NAME, "value": VALUE}, ...]}. Several: {"schema": 1, "paths": [PATH,
+// ...], "values": [{"file": NAME, "values": [VALUE, ...]}, ...]}, each
+// file's values in the order of the paths. The files in command-line order.
 #include "edit/get_rows.h"
 #include "output/json_writer.h"
 
 void WriteGetJson(const RunState& run, const GetRows& rows) {
+    const bool one = rows.paths.size() == 1;
     JsonWriter json(run.out);
     json.BeginObject();
     json.Key("schema");
     json.Number(1);
-    json.Key("path");
-    json.Text(rows.path);
+    if (one) {
+        json.Key("path");
+        json.Text(rows.paths[0]);
+    } else {
+        json.Key("paths");
+        json.BeginArray();
+        for (const char* path : rows.paths) json.Text(path);
+        json.EndArray();
+    }
     json.Key("values");
     json.BeginArray();
     for (const GetRow& row : rows.rows) {
         json.BeginObject();
         json.Key("file");
         json.Name(row.file);
-        json.Key("value");
-        json.Text(row.value.data(), row.value.size());
+        if (one) {
+            json.Key("value");
+            json.Text(row.values[0].data(), row.values[0].size());
+        } else {
+            json.Key("values");
+            json.BeginArray();
+            for (const std::string& value : row.values) json.Text(value.data(), value.size());
+            json.EndArray();
+        }
         json.EndObject();
     }
     json.EndArray();

@@ -1,5 +1,5 @@
-// What --get found: one row per file, the file's name and its value as
-// the listing shows it. Every output walks these rows.
+// What --get found: one row per file, the file's name and its value at each
+// path as the listing shows it. Every output walks these rows.
 #pragma once
 
 #include <string>
@@ -9,16 +9,17 @@
 
 struct GetRow {
     const char* file;
-    std::string value;  // bytes of the file's encoding
+    std::vector<std::string> values;  // one per path, bytes of the file's encoding
 };
 
 struct GetRows {
-    const char* path;  // as typed
+    std::vector<const char*> paths;  // as typed, in command-line order
     std::vector<GetRow> rows;
 };
 
-// "NAME: VALUE" lines (get_text.cpp), a JSON document (get_json.cpp), a CSV
-// table (get_csv.cpp).
+// As text (get_text.cpp), a JSON document (get_json.cpp), a CSV table
+// (get_csv.cpp). One path keeps the shape it has always had; several give
+// each path a column.
 void PrintGetText(const RunState& run, const GetRows& rows);
 void WriteGetJson(const RunState& run, const GetRows& rows);
 void WriteGetCsv(const RunState& run, const GetRows& rows);

@@ -1,15 +1,82 @@
-// --get as text: one line per file, its name, a colon, a blank and the
-// value, control bytes in both shown as visible escapes
-// (output/visible_text.h).
+// --get as text. One path: one line per file, its name, a colon, a blank
+// and the value. Several: a heading of "file" and the paths, a rule under
+// it, then one line per file with its name and a value under each path,
+// the columns two blanks apart. Control bytes in names and values are
+// shown as visible escapes (output/visible_text.h).
+#include <algorithm>
 #include <cstdio>
 
 #include "edit/get_rows.h"
 #include "output/visible_text.h"
 
-void PrintGetText(const RunState& run, const GetRows& rows) {
-    for (const GetRow& row : rows.rows) {
-        std::string value;
-        AppendVisibleText(value, row.value.data(), row.value.size());
-        std::fprintf(run.out, "%s: %s\n", VisibleName(row.file).c_str(), value.c_str());
+namespace {
+
+constexpr int kGap = 2;  // blanks between two columns
+
+// The screen columns `text` takes: a character each, a name or path being
+// UTF-8 and a value single bytes of the files' encoding.
+std::size_t ColumnsOf(const std::string& text, bool utf8) {
+    if (!utf8) return text.size();
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < text.size(); ++columns) {
+        const std::size_t length =
+            Utf8SequenceLength(reinterpret_cast<const unsigned char*>(text.data()) + at, text.size() - at);
+        at += length ? length : 1;
     }
+    return columns;
+}
+
+// One line of the columns, each cell padded to its column but the last.
+void PrintLine(const RunState& run, const std::vector<std::string>& cells, const std::vector<std::size_t>& widths,
+               const std::vector<std::size_t>& columns) {
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        line += cells[i];
+        if (i + 1 < cells.size()) line.append(widths[i] - columns[i] + kGap, ' ');
+    }
+    std::fprintf(run.out, "%s\n", line.c_str());
+}
+
+}  // namespace
+
+void PrintGetText(const RunState& run, const GetRows& rows) {
+    if (rows.paths.size() == 1) {
+        for (const GetRow& row : rows.rows) {
+            std::string value;
+            AppendVisibleText(value, row.values[0].data(), row.values[0].size());
+            std::fprintf(run.out, "%s: %s\n", VisibleName(row.file).c_str(), value.c_str());
+        }
+        return;
+    }
+    // Every cell in its visible form, and the width of each column.
+    const std::size_t count = rows.paths.size() + 1;
+    std::vector<std::vector<std::string>> lines;
+    std::vector<std::vector<std::size_t>> columns;
+    std::vector<std::size_t> widths(count, 0);
+    auto add = [&](std::vector<std::string> cells, std::vector<std::size_t> sizes) {
+        for (std::size_t i = 0; i < count; ++i) widths[i] = std::max(widths[i], sizes[i]);
+        lines.push_back(std::move(cells));
+        columns.push_back(std::move(sizes));
+    };
+    std::vector<std::string> heading{"file"};
+    for (const char* path : rows.paths) heading.push_back(VisibleName(path));
+    std::vector<std::size_t> headingColumns;
+    for (const std::string& cell : heading) headingColumns.push_back(ColumnsOf(cell, true));
+    add(heading, headingColumns);
+    for (const GetRow& row : rows.rows) {
+        std::vector<std::string> cells{VisibleName(row.file)};
+        std::vector<std::size_t> sizes{ColumnsOf(cells[0], true)};
+        for (const std::string& value : row.values) {
+            std::string shown;
+            AppendVisibleText(shown, value.data(), value.size());
+            sizes.push_back(ColumnsOf(shown, false));
+            cells.push_back(std::move(shown));
+        }
+        add(std::move(cells), std::move(sizes));
+    }
+    PrintLine(run, lines[0], widths, columns[0]);
+    std::vector<std::string> rule;
+    for (std::size_t width : widths) rule.emplace_back(width, '-');
+    PrintLine(run, rule, widths, widths);
+    for (std::size_t i = 1; i < lines.size(); ++i) PrintLine(run, lines[i], widths, columns[i]);
 }

@@ -230,10 +230,17 @@ bool ExpandsPatterns();
 char FolderSeparator();
 // Whether `path` names an existing folder.
 bool IsFolder(const char* path);
-// One entry of a folder: its (long) name, and whether it is a folder.
+// One entry of a folder: its (long) name; whether it is a folder (a link
+// to a folder is one); whether it is a symbolic link (on Windows any
+// reparse point: a link or a junction); and the identity of what it leads
+// to, as FileStateOf gives it (device and inode; the volume serial and
+// file ID on Windows), zero for a link that leads nowhere.
 struct FolderEntry {
     std::string name;
-    bool folder;
+    bool folder = false;
+    bool link = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 };
 // The entries directly in `folder` ("" is the current folder), but "." and
 // "..", and those the system hides from a plain listing (Windows: hidden and
@@ -241,6 +248,13 @@ struct FolderEntry {
 // In no particular order. Returns false with LastErrorCode() set when the
 // folder cannot be read.
 bool ListFolder(const char* folder, std::vector<FolderEntry>& entries);
+
+// Reads the whole of a list of names (--files-from): a file, or all a pipe
+// or FIFO brings until its writer ends it; "-" is the standard input. The
+// one deliberate exception to "only regular files are read": the files the
+// list names are opened as every other. More than `limit` bytes are
+// refused as a file too large. Returns false with LastErrorCode() set.
+bool ReadNameList(const char* path, std::size_t limit, std::string& bytes);
 
 // --- An output written into a file (--output FILE) -------------------------
 //

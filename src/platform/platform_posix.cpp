@@ -643,19 +643,54 @@ bool IsFolder(const char* path) {
     return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// Each entry is looked at from the folder's own descriptor: one call for
+// an entry that is no link, a second for what a link leads to. An entry
+// that cannot be looked at (a folder without search permission) is kept as
+// a file of unknown identity, so that its open says why.
 bool ListFolder(const char* folder, std::vector<FolderEntry>& entries) {
     DIR* listing = opendir(*folder ? folder : ".");
     if (!listing) return Fail(errno);
-    std::string path = *folder ? std::string(folder) + "/" : std::string();
-    const std::size_t folderLength = path.size();
+    const int descriptor = dirfd(listing);
     while (const dirent* entry = readdir(listing)) {
         if (entry->d_name[0] == '.') continue;
-        path.resize(folderLength);
-        path += entry->d_name;
-        entries.push_back({entry->d_name, IsFolder(path.c_str())});
+        FolderEntry found;
+        found.name = entry->d_name;
+        struct stat status;
+        const bool looked = fstatat(descriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+        found.link = looked && S_ISLNK(status.st_mode);
+        if (looked && (!found.link || fstatat(descriptor, entry->d_name, &status, 0) == 0)) {
+            found.folder = S_ISDIR(status.st_mode);
+            found.device = static_cast<std::uint64_t>(status.st_dev);
+            found.inode = static_cast<std::uint64_t>(status.st_ino);
+        }
+        entries.push_back(std::move(found));
     }
     closedir(listing);
     return true;
+}
+
+bool ReadNameList(const char* path, std::size_t limit, std::string& bytes) {
+    const bool standardInput = std::strcmp(path, "-") == 0;
+    const int fd = standardInput ? STDIN_FILENO : open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Fail(errno);
+    int code = 0;
+    struct stat status;
+    if (fstat(fd, &status) != 0) {
+        code = errno;
+    } else if (S_ISDIR(status.st_mode)) {
+        code = EISDIR;
+    }
+    char buffer[1 << 16];
+    while (code == 0) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) code = errno;
+        if (got <= 0) break;
+        if (bytes.size() + static_cast<std::size_t>(got) > limit) code = EFBIG;
+        else bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (!standardInput) close(fd);
+    return code == 0 || Fail(code);
 }
 
 std::FILE* OpenOutputStream(const char* path) {

@@ -647,25 +647,87 @@ bool IsFolder(const char* path) {
 
 // Listed with the wide calls, so that every name comes back whole; each is
 // handed on as the names of a run with options are, in UTF-8 (a plain
-// command line never lists a folder).
+// command line never lists a folder). The folder's own listing gives each
+// entry's file ID, so that no file is opened to learn it; only a reparse
+// point (a link or junction) is opened, for what it leads to.
 bool ListFolder(const char* folder, std::vector<FolderEntry>& entries) {
-    std::string pattern = folder;
-    if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/' && pattern.back() != ':') pattern += '\\';
-    pattern += '*';
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(WideName(pattern.c_str()).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        // An empty folder is no failure.
-        if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+    HANDLE listing = CreateFileW(WideName(*folder ? folder : ".").c_str(), FILE_LIST_DIRECTORY,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (listing == INVALID_HANDLE_VALUE) return Fail();
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(listing, &information)) {
+        Fail();
+        CloseHandle(listing);
+        return false;
+    }
+    const std::uint64_t volume = information.dwVolumeSerialNumber;
+    std::string path = folder;
+    if (!path.empty() && path.back() != '\\' && path.back() != '/' && path.back() != ':') path += '\\';
+    const std::size_t folderLength = path.size();
+    alignas(LONGLONG) static unsigned char buffer[1 << 16];
+    FILE_INFO_BY_HANDLE_CLASS next = FileIdBothDirectoryRestartInfo;
+    while (GetFileInformationByHandleEx(listing, next, buffer, sizeof buffer)) {
+        next = FileIdBothDirectoryInfo;
+        for (std::size_t at = 0;;) {
+            const auto* found = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer + at);
+            const std::wstring name(found->FileName, found->FileNameLength / sizeof(wchar_t));
+            const DWORD attributes = found->FileAttributes;
+            if (!(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) && name != L"." && name != L"..") {
+                FolderEntry entry;
+                entry.name = Utf8Of(name.c_str());
+                entry.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+                entry.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+                entry.device = volume;
+                entry.inode = static_cast<std::uint64_t>(found->FileId.QuadPart);
+                if (entry.link) {
+                    path.resize(folderLength);
+                    path += entry.name;
+                    FileState state;
+                    entry.device = entry.inode = 0;
+                    if (FileStateOf(path.c_str(), state)) {
+                        entry.device = state.device;
+                        entry.inode = state.inode;
+                    }
+                }
+                entries.push_back(std::move(entry));
+            }
+            if (found->NextEntryOffset == 0) break;
+            at += found->NextEntryOffset;
+        }
+    }
+    bool ok = GetLastError() == ERROR_NO_MORE_FILES || Fail();
+    CloseHandle(listing);
+    return ok;
+}
+
+bool ReadNameList(const char* path, std::size_t limit, std::string& bytes) {
+    const bool standardInput = std::strcmp(path, "-") == 0;
+    HANDLE list = standardInput ? GetStdHandle(STD_INPUT_HANDLE)
+                                : CreateFileW(WideName(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (list == INVALID_HANDLE_VALUE || list == nullptr) {
+        if (list == nullptr) SetLastError(ERROR_INVALID_HANDLE);
         return Fail();
     }
-    do {
-        if (found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
-        if (std::wcscmp(found.cFileName, L".") == 0 || std::wcscmp(found.cFileName, L"..") == 0) continue;
-        entries.push_back({Utf8Of(found.cFileName), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
-    } while (FindNextFileW(search, &found));
-    bool ok = GetLastError() == ERROR_NO_MORE_FILES || Fail();
-    FindClose(search);
+    bool ok = true;
+    char buffer[1 << 16];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(list, buffer, sizeof buffer, &got, nullptr)) {
+            // A pipe whose writer has ended is the list's end.
+            if (GetLastError() != ERROR_BROKEN_PIPE) ok = Fail();
+            break;
+        }
+        if (got == 0) break;
+        if (bytes.size() + got > limit) {
+            SetLastError(ERROR_FILE_TOO_LARGE);
+            ok = Fail();
+            break;
+        }
+        bytes.append(buffer, got);
+    }
+    if (!standardInput) CloseHandle(list);
     return ok;
 }
 

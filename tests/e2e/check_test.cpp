@@ -245,9 +245,10 @@ TEST(CheckRun, EveryFileIsCheckedAndTheWorstStatusWins) {
     Sandbox sandbox;
     sandbox.Write("a.ses", CompleteSessionProfile().Build());
     sandbox.Write("b.KEY", KeyTableBuilder().Bind(37, Shift::Ctrl, Macro(0)).Build());
+    sandbox.Write("c.ses", CompleteSessionProfile().Build());
     const std::string b = Found("b.KEY", {"offset 324, key 37 Tab Ctrl: macro 0 is past the 0 macro names stored"});
     ExpectRun(sandbox.Run({"--check", "a.ses"}), "a.ses: OK\n", 0);
-    ExpectRun(sandbox.Run({"--check", "a.ses", "b.KEY", "a.ses"}), "a.ses: OK\n" + b + "a.ses: OK\n", 1);
+    ExpectRun(sandbox.Run({"--check", "a.ses", "b.KEY", "c.ses"}), "a.ses: OK\n" + b + "c.ses: OK\n", 1);
     ExpectOpenError(sandbox.Run({"--check", "a.ses", "b.KEY", "missing.bar"}), "a.ses: OK\n" + b, "missing.bar", 2, 2);
 }
 

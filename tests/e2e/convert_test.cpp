@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "rareduzuver: --zero-cells takes default, ignore or attn, not all\n"},
         RefusalCase{{"code page without to"}, {"--code-page", "437", "t.key"},
                     "rareduzuver: --code-page goes with --to (see rareduzuver --help)\n"},
-        RefusalCase{{"two files"}, {"--to", "c3270", "t.key", "t.key"},
+        RefusalCase{{"two files"}, {"--to", "c3270", "t.key", "old.key"},
                     "rareduzuver: --to converts one key table or session profile (see rareduzuver --help)\n"},
         RefusalCase{{"a toolbar"}, {"--to", "c3270", "t.bar"},
                     "rareduzuver: --to converts key tables (.key) and session profiles (.ses), not t.bar\n"},

@@ -1,6 +1,6 @@
 // --get: one value of each file, as the listing shows it, as text lines, a
 // JSON document (read back with a JSON parser) or CSV (read back with
-// Python's csv module).
+// Python's csv module); with several paths, a column each.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -72,6 +72,52 @@ TEST(GetValues, CsvHasAHeadingAndOneRowPerFile) {
         ["a, b.ses", "said \"hi\", left \u00bd"], ["c.ses", " padded "]])"));
 }
 
+// Several paths: a heading of the paths over a rule, then a line per file,
+// the columns aligned by characters (a UTF-8 name, a value's byte of the
+// files' encoding, an escaped control byte counted as shown).
+TEST(GetValues, SeveralPathsGiveAColumnEach) {
+    Sandbox sandbox;
+    // The Windows suite names its files through Wine, in ASCII.
+    const std::string cafe = TestingWindowsBuild() ? "cafe.ses" : "caf\xC3\xA9.ses";
+    sandbox.Write("office.ses", Profile("mvs1.example.org", "Office"));
+    sandbox.Write(cafe, Profile("mvs2", "Caf\xE9\tbar"));
+    ExpectRun(sandbox.Run({"--get", "Session Name", "--get", "last used host name", "--get", "Alarm", "office.ses",
+                           cafe}),
+              "file        Session Name  last used host name  Alarm\n"
+              "----------  ------------  -------------------  -----\n"
+              "office.ses  Office        mvs1.example.org     Yes\n" +
+                  cafe + "    Caf\xE9\\tbar     mvs2                 Yes\n",
+              0);
+    // Paths of toolbars and keypads, in one run.
+    sandbox.Write("office.bar", PanelBuilder::Toolbar().Add({.x = 26, .normal = Macro(0)}).Macros({"logon"}).Build());
+    sandbox.Write("office.pad", PanelBuilder::Keypad().Add({.x = 4, .y = -9, .normal = Char('A')}).Build());
+    ExpectRun(sandbox.Run({"--get", "0:Normal", "--get", "0:width", "office.bar", "office.pad"}),
+              kNoKeyList +
+                  "file        0:Normal             0:width\n"
+                  "----------  -------------------  -------\n"
+                  "office.bar  Macro 0 0 logon.mac  0\n"
+                  "office.pad  Char 0 0 A           0\n",
+              0);
+}
+
+TEST(GetValues, SeveralPathsAsJsonAndCsv) {
+    Sandbox sandbox;
+    sandbox.Write("office.ses", Profile("mvs1.example.org", "Caf\xE9 \"One\""));
+    sandbox.Write("a, b.ses", Profile("mvs2", ""));
+    ToolRun json = sandbox.Run({"--json", "--get", "Session Name", "--get", "Last Used Host Name", "office.ses", "a, b.ses"});
+    ASSERT_EQ(json.status, 0);
+    EXPECT_EQ(json.err, "");
+    EXPECT_EQ(nlohmann::json::parse(json.out), nlohmann::json::parse(R"({"schema": 1,
+        "paths": ["Session Name", "Last Used Host Name"], "values": [
+        {"file": "office.ses", "values": ["Caf\u00e9 \"One\"", "mvs1.example.org"]},
+        {"file": "a, b.ses", "values": ["", "mvs2"]}]})"));
+    ToolRun csv = sandbox.Run({"--csv", "--get", "Session Name", "--get", "Last Used Host Name", "office.ses", "a, b.ses"});
+    ASSERT_EQ(csv.status, 0);
+    EXPECT_EQ(csv.err, "");
+    EXPECT_EQ(ReadCsv(sandbox, csv), nlohmann::json::parse(R"([["file", "Session Name", "Last Used Host Name"],
+        ["office.ses", "Caf\u00e9 \"One\"", "mvs1.example.org"], ["a, b.ses", "", "mvs2"]])"));
+}
+
 struct GetRefusal : NamedCase {
     std::vector<std::string> arguments;
     std::string out;
@@ -109,6 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
          "rareduzuver: --get and --set do not go together (see rareduzuver --help)\n"},
         GetRefusal{{"--dry-run without --set"}, {"--dry-run", "--get", "Alarm", "office.ses"},
          "rareduzuver: --dry-run goes with --set or --restore (see rareduzuver --help)\n"},
+        GetRefusal{{"a path asked for twice"}, {"--get", "Alarm", "--get", "Session Name", "--get", "ALARM", "office.ses"},
+         "rareduzuver: --get ALARM: asked for twice (also as Alarm)\n"},
+        GetRefusal{{"one path of several wrong"}, {"--get", "F1:Normal", "--get", "Alarm", "office.ses"},
+         "rareduzuver: F1:Normal: no session setting has this label\n"},
         GetRefusal{{"as JSON"}, {"--json", "--get", "Alarm", "damaged.ses"},
          "{\n  \"schema\": 1,\n  \"error\": \"rareduzuver: damaged.ses: Error, Session file version not known\\n\",\n"
          "  \"status\": 8\n}\n"}}),

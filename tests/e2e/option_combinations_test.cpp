@@ -81,6 +81,7 @@ std::vector<Combination> Works() {
         {"fleet page of differences", {"--html", "--diff", "--table", "a.ses", "b.ses"}, 0, "<!DOCTYPE html>"},
         {"get as CSV", {"--get", "Last Used Host Name", "--csv", "a.ses", "b.ses"}, 0, "b.ses,mvs2\r\n"},
         {"get as JSON", {"--json", "--get", "Last Used Host Name", "b.ses"}, 0, "\"value\": \"mvs2\""},
+        {"get of two paths", {"--get", "Alarm", "--csv", "--get", "Last Used Host Name", "b.ses"}, 0, "b.ses,No,mvs2\r\n"},
         {"set, dry run", {"--set", "Last Used Host Name", "mvs3", "--dry-run", "a.ses"}, 0, "mvs3"},
         {"set as JSON, dry run", {"--set", "Alarm", "No", "--json", "--dry-run", "a.ses"}, 0, "\"kind\": \"set\""},
         {"keymap", {"--to", "c3270", "--code-page", "ibm437", "--zero-cells", "ignore", "a.key"}, 0, "<Key>"},
@@ -120,6 +121,15 @@ std::vector<Combination> Refused() {
              " (see rareduzuver --help)\\n\",\n  \"status\": 8\n}\n"},
         {"a build of many files", {"--recurse", "--build", "a.json", "c.ses"}, 8,
          GoesWith("--recurse", "one or two files, --check, --table, --get, --set or --restore")},
+        {"a list of files for a build", {"--files-from", "a.ses", "--build", "a.json", "c.ses"}, 8,
+         GoesWith("--files-from", "one or two files, --check, --table, --get, --set, --to or --restore")},
+        {"two outputs", {"--output", "a.txt", "--table", "--output", "b.txt", "a.ses", "b.ses"}, 8,
+         "rareduzuver: --output is given twice (see rareduzuver --help)\n"},
+        {"a format twice", {"--json", "--check", "--json", "a.ses"}, 8,
+         "{\n  \"schema\": 1,\n  \"error\": \"rareduzuver: --json is given twice (see rareduzuver --help)\\n\",\n"
+         "  \"status\": 8\n}\n"},
+        {"two waits", {"--set", "Alarm", "No", "--wait", "1", "--wait", "2", "a.ses"}, 8,
+         "rareduzuver: --wait is given twice (see rareduzuver --help)\n"},
     };
 }
 

@@ -168,6 +168,7 @@ void WriteRefusedFiles(const Sandbox& sandbox) {
     sandbox.Write("junk.ses", Bytes{'T', 'a', 'r', 'n', 'u'});
     sandbox.Write("junk.key", Bytes{});
     sandbox.Write("a.pad", PanelBuilder::Toolbar().Add({}).Build());
+    sandbox.Write("b.pad", PanelBuilder::Keypad().Add({}).Build());
 }
 
 class TableRefusals : public testing::TestWithParam<Refusal> {};
@@ -189,7 +190,7 @@ std::vector<Refusal> TableRefusalCases() {
          "Error, Session file version not known for junk.ses\n"},
         {"key table of unknown version", {"--table", "a.key", "junk.key", "a.key"},
          kNoKeyList + "Error, Keyfile version not known for junk.key\n"},
-        {"keypad that is a toolbar", {"--table", "a.pad", "a.pad"},
+        {"keypad that is a toolbar", {"--table", "a.pad", "b.pad"},
          kNoKeyList + "Error, KeyPad file version not known for a.pad\n"},
         {"csv without table", {"--csv", "a.ses"},
          "rareduzuver: --csv goes with --check, --table or --get (see rareduzuver --help)\n"},
@@ -213,17 +214,18 @@ TEST(Table, JsonParsesWithOneCellPerFile) {
     Sandbox sandbox;
     sandbox.Write("a.key", KeyTableBuilder(KeyVersion::V1_00).Bind(37, Shift::Ctrl, Oper(5)).Build());
     sandbox.Write("b.key", KeyTableBuilder(KeyVersion::V1_26).Build());
+    sandbox.Write("c.key", KeyTableBuilder(KeyVersion::V1_00).Bind(37, Shift::Ctrl, Oper(5)).Build());
     sandbox.Write("a.ses", Profile("Off\xE9" "ce \"1\"", "mvs1"));
     sandbox.Write("b.ses", Profile("Office", "mvs1"));
     sandbox.Write("a.pad", PanelBuilder::Keypad().Add({.x = 3}).Build());
     sandbox.Write("b.pad", PanelBuilder::Keypad().Build());
 
-    ToolRun keys = sandbox.Run({"--json", "--table", "a.key", "b.key", "a.key"});
+    ToolRun keys = sandbox.Run({"--json", "--table", "a.key", "b.key", "c.key"});
     ASSERT_EQ(keys.status, 0);
     nlohmann::json doc = nlohmann::json::parse(keys.out);
     EXPECT_EQ(doc["schema"], 1);
     EXPECT_EQ(doc["kind"], "keys");
-    EXPECT_EQ(doc["files"], nlohmann::json({"a.key", "b.key", "a.key"}));
+    EXPECT_EQ(doc["files"], nlohmann::json({"a.key", "b.key", "c.key"}));
     ASSERT_EQ(doc["rows"].size(), 119u * 4);
     const nlohmann::json& ctrlTab = doc["rows"][37 * 4 + 2];
     EXPECT_EQ(ctrlTab, nlohmann::json::parse(R"({"number": 37, "name": "Tab", "shift": "Ctrl", "alike": false,

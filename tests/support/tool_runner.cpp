@@ -195,22 +195,31 @@ int Sandbox::Start(std::vector<std::string> command, const std::vector<std::stri
     return child;
 }
 
-ToolRun Sandbox::Run(const std::vector<std::string>& arguments) const {
-    ToolRun run = RunOnce(arguments);
+ToolRun Sandbox::Run(const std::vector<std::string>& arguments, const std::optional<std::string>& input) const {
+    ToolRun run = RunOnce(arguments, input);
     for (int again = 0; again < kStartsAgain; ++again) {
         if (!EndedAtOnceUnderWine(run.status, !run.rawOut.empty() || !run.err.empty())) break;
         std::printf("Wine ended a start of the tool at once with status 1 and no output; started again\n");
-        run = RunOnce(arguments);
+        run = RunOnce(arguments, input);
     }
     return run;
 }
 
-ToolRun Sandbox::RunOnce(const std::vector<std::string>& arguments) const {
+ToolRun Sandbox::RunOnce(const std::vector<std::string>& arguments, const std::optional<std::string>& input) const {
     std::vector<std::string> words = ToolCommand();
     words.insert(words.end(), arguments.begin(), arguments.end());
-    int outPipe[2], errPipe[2];
+    int inPipe[2] = {-1, -1}, outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    pid_t child = Spawn(words, folder_, Environment(), {-1, outPipe[1], errPipe[1]});
+    if (input) {
+        // Written whole before the tool starts, so the pipe must hold it.
+        if (input->size() > 65536 || pipe2(inPipe, O_CLOEXEC) != 0) throw std::runtime_error("input pipe failed");
+        if (write(inPipe[1], input->data(), input->size()) != static_cast<ssize_t>(input->size())) {
+            throw std::runtime_error("input pipe failed");
+        }
+        close(inPipe[1]);
+    }
+    pid_t child = Spawn(words, folder_, Environment(), {inPipe[0], outPipe[1], errPipe[1]});
+    if (input) close(inPipe[0]);
     close(outPipe[1]);
     close(errPipe[1]);
 

@@ -41,8 +41,10 @@ public:
     // (std::nullopt). HOME (the folder's home/) and WINEPREFIX (its prefix/)
     // are the sandbox's own unless changed here.
     void SetEnvironment(const std::string& name, std::optional<std::string> value);
-    // Runs the tool with these arguments, in the sandbox folder.
-    ToolRun Run(const std::vector<std::string>& arguments) const;
+    // Runs the tool with these arguments, in the sandbox folder; with
+    // `input`, that text comes to its standard input through a pipe (at
+    // most a pipe's buffer, 64 KiB), else the input is empty.
+    ToolRun Run(const std::vector<std::string>& arguments, const std::optional<std::string>& input = {}) const;
     // Starts `command` followed by `arguments` in the sandbox folder, with
     // the sandbox's environment, its standard input and output connected to
     // the two pipe ends returned in `input` and `output`, standard error
@@ -53,7 +55,7 @@ public:
 private:
     std::vector<std::string> Environment() const;
     void RemoveKeyList() const;
-    ToolRun RunOnce(const std::vector<std::string>& arguments) const;
+    ToolRun RunOnce(const std::vector<std::string>& arguments, const std::optional<std::string>& input) const;
 
     std::string folder_;
     std::string prefix_;
