@@ -40,7 +40,7 @@ Bytes AsWritten(const std::string& text) {
 }
 
 struct Refused : NamedCase {
-    enum Setup { None, Backup, HardLink, Folder, DanglingLink, PreparedBytes } setup;
+    enum Setup { None, Backup, HardLink, Folder, DanglingLink, PreparedBytes, NameList } setup;
     std::string target;
     std::vector<std::string> arguments;
     std::string reason;
@@ -71,6 +71,9 @@ TEST_P(OutputOver, IsRefusedBeforeAnythingIsRead) {
         case Refused::PreparedBytes:
             sandbox.Write(c.target, ProfileWithPort(25));
             break;
+        case Refused::NameList:
+            sandbox.Write(c.target, Bytes{'a', '.', 's', 'e', 's', '\n'});
+            break;
     }
     const std::string before = FolderPicture(sandbox);
     std::vector<std::string> arguments = {"--output", c.target};
@@ -96,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "is a.ses, which this run reads; --output does not write over it"},
         Refused{"the document of a build", Refused::None, "doc.json", {"--build", "doc.json", "new.ses"},
                 "is doc.json, which this run reads; --output does not write over it"},
+        Refused{"the list of files from", Refused::NameList, "list.txt",
+                {"--files-from", "list.txt", "--get", "Last Used Port"},
+                "is list.txt, which this run reads; --output does not write over it"},
         Refused{"a folder", Refused::Folder, "out", {"--get", "Last Used Port", "a.ses"},
                 "is a folder; --output writes a file"},
         Refused{"a link to no file", Refused::DanglingLink, "gone.txt", {"--get", "Last Used Port", "a.ses"},
