@@ -67,7 +67,7 @@ int RunReport(RunState& run, const char* firstName, const char* secondName, bool
     // A plain command line keeps its names' old limit; after options a path
     // may be as long as the system takes.
     const std::size_t longest = withOptions ? kLongestPath : kNameRoom;
-    if (LoadFailure failure = LoadFileImage(firstName, firstBlock, nullptr, length, longest);
+    if (LoadFailure failure = LoadFileImage(firstName, firstBlock, nullptr, length, nullptr, longest);
         failure != LoadFailure::None) {
         return RefuseWithSystemError(run, firstName, failure);
     }
@@ -75,7 +75,7 @@ int RunReport(RunState& run, const char* firstName, const char* secondName, bool
 
     OwnedBlock secondBlock;
     if (run.compareMode) {
-        LoadFailure failure = LoadFileImage(secondName, secondBlock, nullptr, nullptr, longest);
+        LoadFailure failure = LoadFileImage(secondName, secondBlock, nullptr, nullptr, nullptr, longest);
         if (failure == LoadFailure::Memory) return RefuseWithSystemError(run, secondName, failure);
         if (failure != LoadFailure::None) return RefuseRun(run, "Error opening file2 %s\n", secondName);
         run.second.bytes = secondBlock.get();
