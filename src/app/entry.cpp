@@ -27,8 +27,8 @@ void StoreExtension(const char* extension, char (&buffer)[20]) {
     for (std::size_t i = 0; extension[i]; ++i) buffer[i] = UpperCaseLetter(extension[i]);
 }
 
-void StoreName(const char* name, char (&buffer)[256]) {
-    if (std::strlen(name) <= kNameRoom) std::strcpy(buffer, name);
+void StoreName(const char* name, char (&buffer)[kPathRoom]) {
+    if (std::strlen(name) < sizeof buffer) std::strcpy(buffer, name);
 }
 
 }  // namespace
@@ -64,14 +64,18 @@ int RunReport(RunState& run, const char* firstName, const char* secondName, bool
     // A JSON listing carries the file's length (a rebuild needs it).
     std::int64_t* length =
         withOptions && !run.compareMode && run.options.format == OutputFormat::Json ? &run.firstLength : nullptr;
-    if (LoadFailure failure = LoadFileImage(firstName, firstBlock, nullptr, length); failure != LoadFailure::None) {
+    // A plain command line keeps its names' old limit; after options a path
+    // may be as long as the system takes.
+    const std::size_t longest = withOptions ? kLongestPath : kNameRoom;
+    if (LoadFailure failure = LoadFileImage(firstName, firstBlock, nullptr, length, nullptr, longest);
+        failure != LoadFailure::None) {
         return RefuseWithSystemError(run, firstName, failure);
     }
     run.first.bytes = firstBlock.get();
 
     OwnedBlock secondBlock;
     if (run.compareMode) {
-        LoadFailure failure = LoadFileImage(secondName, secondBlock);
+        LoadFailure failure = LoadFileImage(secondName, secondBlock, nullptr, nullptr, nullptr, longest);
         if (failure == LoadFailure::Memory) return RefuseWithSystemError(run, secondName, failure);
         if (failure != LoadFailure::None) return RefuseRun(run, "Error opening file2 %s\n", secondName);
         run.second.bytes = secondBlock.get();
@@ -129,40 +133,134 @@ void CopyStream(std::FILE* from, std::FILE* to) {
     for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, from)) > 0;) std::fwrite(buffer, 1, got, to);
 }
 
-// --output FILE: the run writes into a new file beside FILE, named as the
-// new bytes of a change are (a run that ends early leaves nothing that the
-// next change in that folder does not remove); a run that succeeds (status
-// 0 or 1) then flushes it and renames it over FILE in one step. A refused
-// run leaves FILE as it was and shows its refusal on the standard output;
-// so does an output that cannot be written, with status 8.
-int RunIntoFile(RunState& run, const CommandLine& line) {
-    const char* target = line.options.output;
-    const std::string temporary = NewBytesBeside(ChangedPath(target));
-    std::FILE* file = CreateOutputFile(temporary.c_str());
-    if (!file) {
-        int code = LastErrorCode();
-        return RefuseRun(run, "rareduzuver: %s cannot be written (nothing changed)\nrc=%d msg=%s", target, code,
-                         SystemErrorText(code));
+// Whether the run changes files, so that an output that fails still has a
+// change to tell of.
+bool ChangesFiles(const CommandLine& line) {
+    return (line.mode == RunMode::Set || line.mode == RunMode::Restore || line.mode == RunMode::Build) &&
+           !line.options.dryRun;
+}
+
+// The files a run reads, by the names given.
+std::vector<const char*> InputsOf(const CommandLine& line) {
+    std::vector<const char*> inputs(line.names, line.names + line.nameCount);
+    for (const char* name : {line.buildJson, line.buildTarget, line.filesFrom}) {
+        if (name) inputs.push_back(name);
     }
+    return inputs;
+}
+
+// Why FILE may not take the output, told before anything is read: what an
+// output would destroy (a folder, a device or anything else that is no
+// regular file; a file the run reads, known by its identity whatever its
+// name; a profile, key table, toolbar or keypad, or a backup of one; a
+// file the tool keeps beside the files it changes), or a link that leads to
+// no file, which would be replaced by a plain file. Empty when it may.
+std::string OutputRefusal(const CommandLine& line, const char* target, bool exists, const FileState& state) {
+    std::string linked;
+    if (!exists && ResolveLink(target, linked)) return "is a symbolic link to no file; --output does not replace it";
+    if (exists && state.folder) return "is a folder; --output writes a file";
+    if (exists && !state.regular) return "is no regular file; --output writes a file, a device or a pipe";
+    for (const std::string& name : {BaseName(target), BaseName(ChangedPath(target))}) {
+        if (FileKindOf(name.c_str())) {
+            return "is named as a profile, key table, toolbar or keypad, or a backup of one; --output does not "
+                   "write over one";
+        }
+        if (IsNameOfTheTool(name)) {
+            return "is named as a file the tool keeps beside the files it changes; --output does not write over one";
+        }
+    }
+    const bool known = exists && (state.device != 0 || state.inode != 0);
+    for (const char* input : InputsOf(line)) {
+        FileState read;
+        if (known && FileStateOf(input, read) && read.device == state.device && read.inode == state.inode) {
+            return std::string("is ") + input + ", which this run reads; --output does not write over it";
+        }
+    }
+    return {};
+}
+
+// After a run that changed files, an output that could not be written
+// must not hide the change.
+int OutputFailed(const RunState& run, const CommandLine& line, const char* target, int code) {
+    if (ChangesFiles(line)) {
+        return RefuseRun(run, "rareduzuver: writing %s failed, but the change it was to report was made\nrc=%d msg=%s",
+                         target, code, SystemErrorText(code));
+    }
+    return RefuseRun(run, "rareduzuver: writing %s failed (nothing changed)\nrc=%d msg=%s", target, code,
+                     SystemErrorText(code));
+}
+
+// FILE could not be opened or made: the run has not begun.
+int CannotWrite(const RunState& run, const char* target) {
+    int code = LastErrorCode();
+    return RefuseRun(run, "rareduzuver: %s cannot be written (nothing changed)\nrc=%d msg=%s", target, code,
+                     SystemErrorText(code));
+}
+
+// The asked mode, its output going into `into`.
+int RunAskedModeInto(RunState& run, const CommandLine& line, std::FILE* into) {
     std::FILE* screen = run.out;
-    run.out = file;
+    run.out = into;
     int status;
     try {
         status = RunAskedMode(run, line);
     } catch (const std::bad_alloc&) {
-        status = RefuseOutOfMemory(run);  // shown on the screen below
+        status = RefuseOutOfMemory(run);  // a refusal like any other
     }
     run.out = screen;
-    if (status == kStatusError) {
-        CopyStream(file, screen);
-        DiscardOutputFile(file, temporary.c_str());
+    return status;
+}
+
+// --output to a device or a pipe: the run writes into it as it goes.
+int RunIntoStream(RunState& run, const CommandLine& line) {
+    const char* target = line.options.output;
+    std::FILE* stream = OpenOutputStream(target);
+    if (!stream) return CannotWrite(run, target);
+    int status = RunAskedModeInto(run, line, stream);
+    if (!CloseOutputStream(stream)) return OutputFailed(run, line, target, LastErrorCode());
+    return status;
+}
+
+// --output FILE: the run writes into a new file beside FILE, named as the
+// new bytes of a change are (.FILE.rdz-out-RUN, removed by the next change
+// in that folder once this process has ended); a run that succeeds (status
+// 0 or 1) then flushes it and renames it over FILE in one step. A refused
+// run leaves FILE as it was and shows its refusal on the standard output;
+// so does an output that cannot be written, with status 8. FILE is checked
+// first (OutputRefusal); a device or a pipe is written as a stream.
+int RunIntoFile(RunState& run, const CommandLine& line) {
+    const char* target = line.options.output;
+    FileState state;
+    bool exists = FileStateOf(target, state);
+    if (exists && state.stream) return RunIntoStream(run, line);
+    if (std::string refused = OutputRefusal(line, target, exists, state); !refused.empty()) {
+        return RefuseRun(run, "rareduzuver: %s %s\n", target, refused.c_str());
+    }
+    const std::string path = ChangedPath(target);
+    const std::string name = BaseName(path);
+    Folder folder;
+    std::string temporary;
+    std::FILE* file = nullptr;
+    if (OpenFolder(FolderOf(path).c_str(), folder)) {
+        temporary = NameBeside(folder, name, "out");
+        file = CreateOutputFile(folder, temporary);
+    }
+    if (!file) {
+        int status = CannotWrite(run, target);
+        CloseFolder(folder);
         return status;
     }
-    if (!CommitOutputFile(file, temporary.c_str(), ChangedPath(target).c_str())) {
-        int code = LastErrorCode();
-        return RefuseRun(run, "rareduzuver: writing %s failed (nothing changed)\nrc=%d msg=%s", target, code,
-                         SystemErrorText(code));
+    int status = RunAskedModeInto(run, line, file);
+    if (status == kStatusError) {
+        CopyStream(file, run.out);
+        DiscardOutputFile(file, folder, temporary);
+        CloseFolder(folder);
+        return status;
     }
+    bool committed = CommitOutputFile(file, folder, temporary, name);
+    int code = LastErrorCode();
+    CloseFolder(folder);
+    if (!committed) return OutputFailed(run, line, target, code);
     return status;
 }
 

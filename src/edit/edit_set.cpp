@@ -91,10 +91,12 @@ struct SetFile {
     bool repeated = false;  // the same file named again: changed once
 };
 
-// The name the comparison gives the old bytes: the backup's, when one is
-// kept, otherwise the file's own.
+// The name the comparison gives the old bytes: where they are kept (the
+// backup, or the numbered backup that took them when the backup could
+// not), otherwise the file's own.
 std::string BeforeName(const SetFile& file, const PlannedFile* planned) {
     if (!planned || planned->backup.empty()) return file.name;
+    if (planned->oldBytesAt == OldBytesPlace::KeptAs) return planned->keptAs;
     return planned->target == file.name ? std::string(file.name) + ".bak" : planned->backup;
 }
 
@@ -104,7 +106,9 @@ void PrintFileText(const RunState& run, const EditedFile& file, const SetFile& s
                    const KeepOptions& keep, const std::vector<SetChange>& changes) {
     std::string beforeName = BeforeName(set, planned);
     PrintChangeText(run, file, beforeName.c_str(), changes);
-    if (planned && planned->replacedBackup && !run.options.dryRun) {
+    if (planned && !planned->backupTrouble.empty()) {
+        std::fputs(planned->backupTrouble.c_str(), run.out);
+    } else if (planned && planned->replacedBackup && !run.options.dryRun) {
         if (keep.numbered) {
             std::fprintf(run.out, "The earlier %s is kept as %s.\n", beforeName.c_str(),
                          planned->numberedBackup.empty() ? "a numbered backup" : planned->numberedBackup.c_str());
@@ -132,6 +136,10 @@ void WriteFileJson(JsonWriter& json, const EditedFile& file, const SetFile& set,
     if (planned && !planned->numberedBackup.empty()) {
         json.Key("earlierBackup");
         json.Text(planned->numberedBackup.c_str());
+    }
+    if (planned && !planned->backupTrouble.empty()) {
+        json.Key("warning");
+        json.Text(planned->backupTrouble.c_str());
     }
     json.Key("changes");
     json.BeginArray();
@@ -188,14 +196,16 @@ int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char*
     keep.numbered = run.options.numberedBackups;
     keep.inPlace = run.options.inPlace;
     Transaction transaction(run, keep);
+    // The file each name changes, found once: a link changed meanwhile
+    // cannot lead the change into a folder the run does not hold.
+    std::vector<std::string> targets;
+    for (const SetFile& file : files) targets.push_back(ChangedPath(file.name));
     std::vector<PlannedFile> planned;
     std::vector<std::string> removed;  // what runs that ended early left
     bool dryRun = run.options.dryRun;
     if (!dryRun) {
         // A closed output must not end the run between two renames.
         KeepRunningOnClosedOutput();
-        std::vector<std::string> targets;
-        for (const SetFile& file : files) targets.push_back(ChangedPath(file.name));
         if (int status = transaction.HoldFolders(targets, kNothingChanged, removed); status != kStatusOk) return status;
         if (run.options.format == OutputFormat::Text) {
             for (const std::string& name : removed) {
@@ -207,7 +217,8 @@ int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char*
     // Every check and every new file, one file at a time, before any file
     // is replaced: a file's bytes are gone once its new file is written.
     std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
-    for (SetFile& file : files) {
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        SetFile& file = files[index];
         EditedFile edited;
         edited.name = file.name;
         edited.kind = kind;
@@ -227,7 +238,7 @@ int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char*
         if (!edited.changed || dryRun) continue;
         PlannedFile plan;
         plan.shown = file.name;
-        plan.target = ChangedPath(file.name);
+        plan.target = targets[index];
         if (keep.backup) plan.backup = plan.target + ".bak";
         plan.state = edited.state;
         plan.hash = edited.hash;
@@ -247,6 +258,7 @@ int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char*
     }
     if (!dryRun) {
         if (int status = transaction.Commit(planned); status != kStatusOk) return status;
+        transaction.KeepBackups(planned);
     }
 
     // Each file's change, read back from where its old bytes are now.
@@ -275,7 +287,8 @@ int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char*
         EditedFile edited;
         edited.name = file.name;
         edited.kind = kind;
-        edited.readFrom = plan ? plan->oldTemp.c_str() : nullptr;
+        const std::string oldBytes = plan ? transaction.OldBytesAt(*plan) : std::string();
+        edited.readFrom = plan ? oldBytes.c_str() : nullptr;
         if (LoadEditedFile(run, &functions, false, "", edited) != kStatusOk) continue;
         edited.after = edited.before;
         if (MakeChanges(run, edited, changes) != kStatusOk) continue;
@@ -292,7 +305,7 @@ int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char*
             }
         }
     }
-    if (!dryRun) transaction.Finish(planned);
+    if (!dryRun) transaction.Done(planned);
     if (json) {
         json->EndArray();
         json->Key("status");

@@ -11,75 +11,110 @@
 
 namespace {
 
-std::string BaseName(const std::string& path) {
-    std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// The run's part of every name it writes: its process number and eight
+// random characters.
+const std::string& RunToken() {
+    static const std::string token = std::to_string(ProcessNumber()) + "-" + RandomCharacters(8);
+    return token;
 }
 
-std::string Beside(const std::string& target, const char* role) {
-    std::string prefix = target.size() > BaseName(target).size() ? target.substr(0, target.size() - BaseName(target).size())
-                                                                    : std::string();
-    return prefix + "." + BaseName(target) + ".rdz-" + role + "-" + std::to_string(ProcessNumber());
+constexpr char kMarkStem[] = "rareduzuver";
+
+std::string CommitMark(const std::string& token) { return std::string(".") + kMarkStem + ".rdz-commit-" + token; }
+
+// Eight hexadecimal digits of a name's hash (FNV-1a, 32 bits), which stand
+// for the part of a long name that a name beside it has no room for.
+std::string NameHash(const std::string& name) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : name) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", hash);
+    return digits;
 }
 
-// The file that marks a folder whose renames have begun.
-std::string CommitMark(const std::string& folder) {
-    return folder + (folder.back() == '/' || folder.back() == '\\' ? "" : "/") + ".rareduzuver.rdz-commit-" +
-           std::to_string(ProcessNumber());
+bool AllOf(const std::string& text, std::size_t from, std::size_t to, const char* characters) {
+    return from < to && text.find_first_not_of(characters, from) >= to;
 }
 
-// The process number at the end of a name the tool writes.
-std::string RunNumberOf(const std::string& name) { return name.substr(name.rfind('-') + 1); }
+// A file a run of the tool wrote beside a target: .STEM.rdz-ROLE-RUN, RUN
+// the process number with (since names have them) eight random characters.
+struct Leftover {
+    std::string stem;
+    std::string role;
+    std::string token;
+    unsigned long process = 0;
+};
 
-// Whether `name` is a file that a run of the tool writes beside a target.
-bool IsLeftByARun(const std::string& name) {
-    if (name.size() < 2 || name[0] != '.') return false;
-    for (const char* role : {".rdz-new-", ".rdz-old-", ".rdz-commit-"}) {
-        std::size_t at = name.rfind(role);
-        if (at == std::string::npos || at == 0) continue;
-        std::size_t digits = at + std::strlen(role);
-        if (digits < name.size() &&
-            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(digits), name.end(),
-                        [](char c) { return c >= '0' && c <= '9'; })) {
-            return true;
+bool ReadLeftover(const std::string& name, Leftover& leftover) {
+    std::size_t at = name.rfind(".rdz-");
+    if (name.size() < 2 || name[0] != '.' || at == std::string::npos || at < 2) return false;
+    std::size_t dash = name.find('-', at + 5);
+    if (dash == std::string::npos) return false;
+    leftover.role = name.substr(at + 5, dash - at - 5);
+    if (leftover.role != "new" && leftover.role != "old" && leftover.role != "commit" && leftover.role != "out") {
+        return false;
+    }
+    leftover.token = name.substr(dash + 1);
+    const std::string& token = leftover.token;
+    std::size_t digits = std::min(token.find('-'), token.size());
+    if (!AllOf(token, 0, digits, "0123456789")) return false;
+    if (digits < token.size() &&
+        (token.size() != digits + 9 || !AllOf(token, digits + 1, token.size(), "abcdefghijklmnopqrstuvwxyz0123456789"))) {
+        return false;
+    }
+    leftover.process = std::strtoul(token.substr(0, digits).c_str(), nullptr, 10);
+    leftover.stem = name.substr(1, at - 1);
+    return true;
+}
+
+// The entry among `names` whose bytes a leftover of `stem` was written
+// beside: the stem itself, or the long name its start and hash stand for.
+std::string FileOfStem(const std::string& stem, const std::vector<std::string>& names) {
+    if (std::find(names.begin(), names.end(), stem) != names.end()) return stem;
+    std::size_t mark = stem.size() >= 9 ? stem.size() - 9 : std::string::npos;
+    if (mark == std::string::npos || stem[mark] != '~' || !AllOf(stem, mark + 1, stem.size(), "0123456789abcdef")) {
+        return {};
+    }
+    for (const std::string& name : names) {
+        if (name.compare(0, mark, stem, 0, mark) == 0 && name.size() > mark && NameHash(name) == stem.substr(mark + 1)) {
+            return name;
         }
     }
-    return false;
+    return {};
 }
 
-bool Exists(const std::string& path) {
-    FileState state;
-    return FileStateOf(path.c_str(), state);
-}
-
-// The next free NAME.bak.~N~ of `backup`.
-std::string NumberedName(const std::string& backup) {
-    std::vector<std::string> names;
-    FolderEntries(FolderOf(backup).c_str(), names);
-    std::string stem = BaseName(backup) + ".~";
-    long highest = 0;
+// The next free NAME.bak.~N~ of the backup `backup` among `names`.
+std::string NumberedName(const std::string& backup, const std::vector<std::string>& names) {
+    std::string stem = backup + ".~";
+    unsigned long long highest = 0;
     for (const std::string& name : names) {
         if (name.size() <= stem.size() + 1 || name.compare(0, stem.size(), stem) != 0 || name.back() != '~') continue;
-        std::string number = name.substr(stem.size(), name.size() - stem.size() - 1);
-        if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        highest = std::max(highest, std::strtol(number.c_str(), nullptr, 10));
+        if (!AllOf(name, stem.size(), name.size() - 1, "0123456789") || name.size() - stem.size() > 19) continue;
+        highest = std::max(highest, std::strtoull(name.c_str() + stem.size(), nullptr, 10));
     }
     return backup + ".~" + std::to_string(highest + 1) + "~";
+}
+
+// Why `name` would not fit the folder, or empty.
+std::string TooLong(const Folder& folder, const std::string& name) {
+    std::size_t length = NameLength(name);
+    if (length <= folder.longestName) return {};
+    return "a name too long here (" + std::to_string(length) + " " + NameUnit() + "; the file system takes " +
+           std::to_string(folder.longestName) + ")";
 }
 
 // Files are read and copied in pieces of this size, so that a file of any
 // length is never held whole.
 constexpr std::uint32_t kPiece = 65536;
 
-// Reads the file `path` from `offset` to its end, a piece at a time, handing
-// each piece to `take` (which returns false to stop); `state`, when given,
-// receives the state of the file read. Returns false when the file cannot
-// be read (LastErrorCode() set) or `take` stopped.
+// Reads the entry `name` from `offset` to its end, a piece at a time,
+// handing each piece to `take` (which returns false to stop); `state`, when
+// given, receives the state of the file read. Returns false when the file
+// cannot be read (LastErrorCode() set) or `take` stopped.
 template <typename Take>
-bool ReadPieces(const char* path, std::int64_t offset, FileState* state, Take take) {
+bool ReadPieces(const Folder& folder, const std::string& name, std::int64_t offset, FileState* state, Take take) {
     FileHandle handle;
-    if (!OpenFileForRead(path, &handle)) return false;
+    if (!OpenEntry(folder, name, &handle)) return false;
     std::vector<std::uint8_t> piece(kPiece);
     bool ok = (!state || OpenedFileState(handle, *state)) && (offset == 0 || SeekFile(handle, offset));
     for (std::uint32_t got = 0; ok;) {
@@ -91,6 +126,16 @@ bool ReadPieces(const char* path, std::int64_t offset, FileState* state, Take ta
     return ok;
 }
 
+// The first `limit` bytes of an entry.
+bool ReadEntry(const Folder& folder, const std::string& name, std::size_t limit, std::vector<std::uint8_t>& bytes,
+               FileState& state) {
+    bytes.clear();
+    return ReadPieces(folder, name, 0, &state, [&](const std::uint8_t* piece, std::size_t size) {
+        bytes.insert(bytes.end(), piece, piece + std::min(size, limit - bytes.size()));
+        return bytes.size() < limit;
+    }) || bytes.size() == limit;
+}
+
 // One of two files compared a piece at a time.
 struct Pieces {
     FileHandle handle = nullptr;
@@ -98,24 +143,21 @@ struct Pieces {
     std::uint32_t got = 0;
 };
 
-// Whether the files `a` and `b` hold the same bytes: 1 when they do, 0 when
-// they differ or `b` cannot be read, -1 when `a` cannot be read.
-int CompareFiles(const std::string& a, const std::string& b) {
+// Whether the entries `a` and `b` hold the same bytes: false when they
+// differ or either cannot be read.
+bool SameBytes(const Folder& folder, const std::string& a, const std::string& b) {
     Pieces first, second;
-    if (!OpenFileForRead(a.c_str(), &first.handle)) return -1;
-    if (!OpenFileForRead(b.c_str(), &second.handle)) {
+    if (!OpenEntry(folder, a, &first.handle)) return false;
+    if (!OpenEntry(folder, b, &second.handle)) {
         CloseFile(first.handle);
-        return 0;
+        return false;
     }
-    int same = 1;
+    bool same = true;
     for (;;) {
-        if (!ReadWholeFile(first.handle, first.piece.data(), kPiece, &first.got)) {
-            same = -1;
-            break;
-        }
-        if (!ReadWholeFile(second.handle, second.piece.data(), first.got ? first.got : 1, &second.got) ||
+        if (!ReadWholeFile(first.handle, first.piece.data(), kPiece, &first.got) ||
+            !ReadWholeFile(second.handle, second.piece.data(), first.got ? first.got : 1, &second.got) ||
             second.got != first.got || std::memcmp(first.piece.data(), second.piece.data(), first.got) != 0) {
-            same = 0;
+            same = false;
             break;
         }
         if (first.got == 0) break;
@@ -125,6 +167,22 @@ int CompareFiles(const std::string& a, const std::string& b) {
     return same;
 }
 
+// Whether the old bytes `leftover`, written beside `file`, are in another
+// file too: the file itself, its backup or a numbered one, or (for the old
+// bytes of a backup) the file the backup is of.
+bool KeptElsewhere(const Folder& folder, const std::string& leftover, const std::string& file,
+                   const std::vector<std::string>& names) {
+    std::vector<std::string> copies = {file, file + ".bak"};
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".bak") == 0) copies.push_back(file.substr(0, file.size() - 4));
+    for (const std::string& name : names) {
+        if (name.size() > file.size() + 6 && name.compare(0, file.size() + 6, file + ".bak.~") == 0) copies.push_back(name);
+    }
+    for (const std::string& copy : copies) {
+        if (SameBytes(folder, leftover, copy)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::uint64_t BytesHash(const std::uint8_t* bytes, std::size_t size, std::uint64_t hash) {
@@ -132,7 +190,35 @@ std::uint64_t BytesHash(const std::uint8_t* bytes, std::size_t size, std::uint64
     return hash;
 }
 
-std::string NewBytesBeside(const std::string& target) { return Beside(target, "new"); }
+bool IsNameOfTheTool(const std::string& name) {
+    Leftover leftover;
+    return name == ".rareduzuver.lock" || ReadLeftover(name, leftover);
+}
+
+std::string BaseName(const std::string& path) {
+    std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string PathBeside(const std::string& path, const std::string& name) {
+    return path.substr(0, path.size() - BaseName(path).size()) + name;
+}
+
+std::string NameBeside(const Folder& folder, const std::string& base, const char* role) {
+    const std::string tail = std::string(".rdz-") + role + "-" + RunToken();
+    std::string name = "." + base + tail;
+    if (NameLength(name) <= folder.longestName) return name;
+    // The start of the name, cut between two characters, and the hash of
+    // the whole.
+    const std::string hash = "~" + NameHash(base);
+    std::size_t keep = base.size();
+    do {
+        while (keep > 0 && (static_cast<std::uint8_t>(base[--keep]) & 0xC0) == 0x80) {
+        }
+        name = "." + base.substr(0, keep) + hash + tail;
+    } while (keep > 0 && NameLength(name) > folder.longestName);
+    return name;
+}
 
 std::string ChangedPath(const char* name) {
     std::string target;
@@ -141,12 +227,38 @@ std::string ChangedPath(const char* name) {
 }
 
 Transaction::~Transaction() {
-    for (FolderLock& lock : locks_) ReleaseFolder(lock);
+    for (std::unique_ptr<Folder>& folder : folders_) CloseFolder(*folder);
+}
+
+std::string Transaction::Prepared(const PlannedFile& file, const char* role) const {
+    return NameBeside(*folders_[file.folder], BaseName(file.target), role);
+}
+
+std::string Transaction::OldTemp(const PlannedFile& file) const {
+    return PathBeside(file.target, Prepared(file, "old"));
+}
+
+std::string Transaction::OldBytesAt(const PlannedFile& file) const {
+    switch (file.oldBytesAt) {
+        case OldBytesPlace::Backup:
+            return file.backup;
+        case OldBytesPlace::KeptAs:
+            return file.keptAs;
+        case OldBytesPlace::Prepared:
+            break;
+    }
+    return OldTemp(file);
+}
+
+const Folder& Transaction::FolderFor(const std::string& path) const {
+    return *folders_[folderOf_.at(FolderOf(path))];
 }
 
 int Transaction::HoldFolders(const std::vector<std::string>& paths, const char* afterRefusal,
                              std::vector<std::string>& removed) {
-    std::set<std::string> folders;
+    // Each folder by its one absolute name, in sorted order, which every
+    // run takes alike.
+    std::map<std::string, std::vector<std::string>> named;
     for (const std::string& path : paths) {
         std::string canonical;
         if (!CanonicalFolder(FolderOf(path), canonical)) {
@@ -154,71 +266,103 @@ int Transaction::HoldFolders(const std::vector<std::string>& paths, const char* 
             return RefuseRun(run_, "Error opening file %s\nrc=%d msg=%s%s", path.c_str(), code, SystemErrorText(code),
                              afterRefusal);
         }
-        folders.insert(canonical);
+        named[canonical].push_back(FolderOf(path));
     }
-    for (const std::string& folder : folders) {
-        FolderLock lock;
-        int held = WaitForFolder(folder.c_str(), keep_.waitSeconds, lock);
-        if (held == 0) {
-            return RefuseRun(run_, "rareduzuver: %s: another run of the tool is changing files in this folder "
-                                   "(waited %d seconds; --wait SECONDS waits longer)\n%s",
-                             folder.c_str(), keep_.waitSeconds, afterRefusal);
-        }
-        if (held < 0) {
+    for (const auto& [canonical, given] : named) {
+        auto folder = std::make_unique<Folder>();
+        if (!OpenFolder(canonical.c_str(), *folder)) {
             int code = LastErrorCode();
+            return RefuseRun(run_, "rareduzuver: %s: the folder cannot be opened\nrc=%d msg=%s%s", canonical.c_str(),
+                             code, SystemErrorText(code), afterRefusal);
+        }
+        // A folder reached by another name already (a bind mount, a name in
+        // other letters) is the one held.
+        std::size_t index = folders_.size();
+        for (std::size_t i = 0; i < folders_.size(); ++i) {
+            if (folders_[i]->device == folder->device && folders_[i]->inode == folder->inode) index = i;
+        }
+        for (const std::string& name : given) folderOf_[name] = index;
+        if (index < folders_.size()) {
+            CloseFolder(*folder);
+            continue;
+        }
+        int held = HoldFolder(*folder, keep_.waitSeconds);
+        if (held <= 0) {
+            int code = LastErrorCode();
+            CloseFolder(*folder);
+            if (held == 0) {
+                return RefuseRun(run_, "rareduzuver: %s: another run of the tool is changing files in this folder "
+                                       "(waited %d seconds; --wait SECONDS waits longer)\n%s",
+                                 canonical.c_str(), keep_.waitSeconds, afterRefusal);
+            }
             return RefuseRun(run_, "rareduzuver: %s: the folder cannot be held against other runs\nrc=%d msg=%s%s",
-                             folder.c_str(), code, SystemErrorText(code), afterRefusal);
+                             canonical.c_str(), code, SystemErrorText(code), afterRefusal);
         }
-        locks_.push_back(lock);
-        // No live run writes here now: what a run left is left for good.
-        std::vector<std::string> names;
-        FolderEntries(folder.c_str(), names);
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names) {
-            if (!IsLeftByARun(name)) continue;
-            std::string path = folder + (folder.back() == '/' ? "" : "/") + name;
-            if (name.find(".rdz-commit-") != std::string::npos) continue;
-            // Old bytes of a run killed after its renames began, that differ
-            // from their file's, may be the only copy of its earlier state:
-            // they are kept as a numbered backup.
-            std::size_t role = name.rfind(".rdz-old-");
-            bool committing = role != std::string::npos &&
-                              std::find(names.begin(), names.end(), ".rareduzuver.rdz-commit-" + RunNumberOf(name)) !=
-                                  names.end();
-            std::string file = !committing ? std::string()
-                                           : path.substr(0, path.size() - name.size()) + name.substr(1, role - 1);
-            if (!file.empty() && CompareFiles(path, file) == 0) {
-                std::string kept = NumberedName(file + ".bak");
-                if (RenameOver(path.c_str(), kept.c_str())) {
-                    removed.push_back("Kept " + path + ", left behind by a run that ended early, as " + kept + ".");
-                }
-                continue;
-            }
-            if (RemoveFileStep(path.c_str())) {
-                removed.push_back("Removed " + path + ", left behind by a run that ended early.");
-            }
-        }
-        for (const std::string& name : names) {
-            if (IsLeftByARun(name) && name.find(".rdz-commit-") != std::string::npos) {
-                MarkFolder((folder + (folder.back() == '/' ? "" : "/") + name).c_str(), false);
-            }
-        }
+        folders_.push_back(std::move(folder));
+        CleanUp(index, removed);
     }
     return kStatusOk;
 }
 
-bool Transaction::Write(const std::string& name, const char* like, const FileBytes& bytes, std::string& why,
-                        int& code) {
+// No live run writes here now but for the files of an --output, which are
+// another process's while it runs: what a run left is left for good.
+void Transaction::CleanUp(std::size_t index, std::vector<std::string>& removed) {
+    const Folder& folder = *folders_[index];
+    std::vector<std::string> names;
+    ListEntries(folder, names);
+    std::sort(names.begin(), names.end());
+    const std::string place = folder.path + (folder.path.back() == '/' ? "" : "/");
+    std::set<std::string> marksKept;
+    for (const std::string& name : names) {
+        Leftover leftover;
+        if (!ReadLeftover(name, leftover) || leftover.role == "commit") continue;
+        const std::string path = place + name;
+        if (leftover.role == "out" && ProcessIsRunning(leftover.process)) continue;
+        // Old bytes of a run killed after its renames began may be the only
+        // copy of a file's earlier state: unless another file holds them,
+        // they are kept as a numbered backup.
+        bool committing = std::binary_search(names.begin(), names.end(), CommitMark(leftover.token));
+        if (leftover.role == "old" && committing) {
+            std::string file = FileOfStem(leftover.stem, names);
+            if (file.empty() || !KeptElsewhere(folder, name, file, names)) {
+                std::string kept = file.empty() ? std::string() : NumberedName(file + ".bak", names);
+                if (!kept.empty() && TooLong(folder, kept).empty() && RenameEntry(folder, name, kept, false)) {
+                    removed.push_back("Kept " + path + ", left behind by a run that ended early, as " + place + kept +
+                                      ".");
+                    names.push_back(kept);
+                    std::sort(names.begin(), names.end());
+                } else {
+                    removed.push_back("Left " + path + " where it is: a run that ended early left it, and no other "
+                                      "file holds its bytes.");
+                    marksKept.insert(CommitMark(leftover.token));
+                }
+                continue;
+            }
+        }
+        if (RemoveEntry(folder, name)) {
+            removed.push_back("Removed " + path + ", left behind by a run that ended early.");
+        }
+    }
+    for (const std::string& name : names) {
+        Leftover leftover;
+        if (ReadLeftover(name, leftover) && leftover.role == "commit" && !marksKept.count(name)) {
+            MarkEntry(folder, name, false);
+        }
+    }
+}
+
+bool Transaction::Write(const Folder& folder, const std::string& name, FileHandle like, const FileBytes& bytes,
+                        std::string& why, int& code) {
     NewFile made;
     why = "a file beside it cannot be made";
-    if (!CreateTemporaryFile(name.c_str(), like, made, why)) {
+    if (!CreateEntry(folder, name, like, made, why)) {
         code = LastErrorCode();
         return false;
     }
     why = "a file beside it cannot be written";
-    if (!WriteToTemporaryFile(made, bytes.block, bytes.blockSize)) {
+    if (!WriteToNewFile(made, bytes.block, bytes.blockSize)) {
         code = LastErrorCode();
-        AbandonTemporaryFile(made);
+        AbandonNewFile(made);
         return false;
     }
     if (!bytes.tailOf.empty()) {
@@ -227,21 +371,21 @@ bool Transaction::Write(const std::string& name, const char* like, const FileByt
         std::uint64_t hash = bytes.hashBeforeTail;
         std::int64_t copied = 0;
         bool written = true;
-        bool read = ReadPieces(bytes.tailOf.c_str(), bytes.tailAt, nullptr,
+        bool read = ReadPieces(FolderFor(bytes.tailOf), BaseName(bytes.tailOf), bytes.tailAt, nullptr,
                                [&](const std::uint8_t* piece, std::size_t size) {
                                    hash = BytesHash(piece, size, hash);
                                    copied += static_cast<std::int64_t>(size);
-                                   return written = WriteToTemporaryFile(made, piece, size);
+                                   return written = WriteToNewFile(made, piece, size);
                                });
         if (!read) {
             code = LastErrorCode();
             if (written) why = "its bytes past the first " + std::to_string(bytes.tailAt) + " cannot be read";
-            AbandonTemporaryFile(made);
+            AbandonNewFile(made);
             return false;
         }
         auto known = wholeHashes_.find(bytes.tailOf);
         if (copied != bytes.tailSize || (known != wholeHashes_.end() && known->second != hash)) {
-            AbandonTemporaryFile(made);
+            AbandonNewFile(made);
             why = "another program changed " + bytes.tailOf + " since this run read it; it is left as that program wrote it";
             code = 0;
             return false;
@@ -249,7 +393,7 @@ bool Transaction::Write(const std::string& name, const char* like, const FileByt
         wholeHashes_[bytes.tailOf] = hash;
     }
     why = "a file beside it cannot be flushed to the disk";
-    if (!CloseTemporaryFile(made)) {
+    if (!CloseNewFile(made)) {
         code = LastErrorCode();
         return false;
     }
@@ -259,13 +403,50 @@ bool Transaction::Write(const std::string& name, const char* like, const FileByt
 bool Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, const FileBytes& newBytes, std::string& why,
                           int& code) {
     code = 0;
-    if (!file.backup.empty() && IsTakenByNonFile(file.backup.c_str())) {
+    auto held = folderOf_.find(FolderOf(file.target));
+    if (held == folderOf_.end()) {
+        why = "another program changed it since this run read it; it is left as that program wrote it";
+        return false;
+    }
+    file.folder = held->second;
+    const Folder& folder = *folders_[file.folder];
+    const std::string name = BaseName(file.target);
+    const std::string backupName = file.backup.empty() ? std::string() : BaseName(file.backup);
+    // Every name the change needs, and the backup it keeps, found fit and
+    // free to be replaced before anything is written: the renames that
+    // follow the first one must not fail for want of them.
+    FileState backup;
+    bool hasBackup = !backupName.empty() && EntryState(folder, backupName, backup);
+    if (hasBackup && !backup.regular && !backup.link) {
         why = file.backup + " is not a file, so the backup cannot take its name";
         return false;
     }
-    if (std::string refused = ReplacementRefusal(file.target.c_str()); !refused.empty()) {
-        why = refused;
+    if (std::string tooLong = backupName.empty() ? "" : TooLong(folder, backupName); !tooLong.empty()) {
+        why = "its backup " + file.backup + " would be " + tooLong;
         return false;
+    }
+    if (std::string refused = FolderRefusal(folder); !refused.empty()) {
+        why = "its folder " + refused + ", so no file in it can be replaced";
+        return false;
+    }
+    if (std::string refused = file.created ? "" : EntryRefusal(folder, name); !refused.empty()) {
+        why = "the file " + refused;
+        return false;
+    }
+    if (std::string refused = hasBackup ? EntryRefusal(folder, backupName) : ""; !refused.empty()) {
+        why = "the earlier backup " + file.backup + " " + refused + ", so it cannot be replaced";
+        return false;
+    }
+    file.replacedBackup = hasBackup;
+    if (hasBackup && keep_.numbered) {
+        std::vector<std::string> names;
+        ListEntries(folder, names);
+        const std::string numbered = NumberedName(backupName, names);
+        file.numberedBackup = PathBeside(file.backup, numbered);
+        if (std::string tooLong = TooLong(folder, numbered); !tooLong.empty()) {
+            why = "the earlier " + file.backup + " would be kept as " + file.numberedBackup + ", " + tooLong;
+            return false;
+        }
     }
     file.inPlace = keep_.inPlace && !file.created;
     if (file.state.links > 1 && !file.inPlace) {
@@ -273,15 +454,35 @@ bool Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, const Fi
               " names (hard links), which a new file would part (--in-place writes into the file itself)";
         return false;
     }
-    file.replacedBackup = !file.backup.empty() && Exists(file.backup);
-    if (file.replacedBackup && keep_.numbered) file.numberedBackup = NumberedName(file.backup);
-    file.oldTemp = file.created ? std::string() : Beside(file.target, "old");
-    file.newTemp = Beside(file.target, "new");
-    if (!file.created && !Write(file.oldTemp, file.target.c_str(), oldBytes, why, code)) return false;
-    if (!Write(file.newTemp, file.inPlace || file.created ? nullptr : file.target.c_str(), newBytes, why, code)) {
-        if (!file.created) RemoveFileStep(file.oldTemp.c_str());
-        return false;
+    // The file as read, opened in the folder itself, lends its owner, mode
+    // and attributes to the new files.
+    FileHandle like = nullptr;
+    if (!file.created) {
+        FileState now;
+        if (EntryState(folder, name, now) && now.link) {
+            why = "it is a symbolic link in its folder, and a change follows no link at the name it replaces";
+            return false;
+        }
+        if (!OpenEntry(folder, name, &like)) {
+            code = LastErrorCode();
+            why = "it is gone or cannot be read since this run read it";
+            return false;
+        }
+        if (!OpenedFileState(like, now) || now.device != file.state.device || now.inode != file.state.inode) {
+            CloseFile(like);
+            why = "another program changed it since this run read it; it is left as that program wrote it";
+            return false;
+        }
     }
+    const std::string oldName = NameBeside(folder, name, "old");
+    const std::string newName = NameBeside(folder, name, "new");
+    bool written = file.created || Write(folder, oldName, like, oldBytes, why, code);
+    if (written && !Write(folder, newName, file.inPlace ? nullptr : like, newBytes, why, code)) {
+        if (!file.created) RemoveEntry(folder, oldName);
+        written = false;
+    }
+    if (like) CloseFile(like);
+    if (!written) return false;
     if (!oldBytes.tailOf.empty()) file.hash = wholeHashes_[oldBytes.tailOf];
     if (file.inPlace) {
         // Only the blocks can differ: a tail is the file's own, copied.
@@ -301,22 +502,24 @@ bool Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, const Fi
 void Transaction::Discard(std::vector<PlannedFile>& files) {
     for (PlannedFile& file : files) {
         if (file.fate != FileFate::Prepared) continue;
-        RemoveFileStep(file.newTemp.c_str());
-        if (!file.created) RemoveFileStep(file.oldTemp.c_str());
+        const Folder& folder = *folders_[file.folder];
+        RemoveEntry(folder, Prepared(file, "new"));
+        if (!file.created) RemoveEntry(folder, Prepared(file, "old"));
         file.fate = FileFate::Unchanged;
     }
 }
 
 bool Transaction::Verify(const PlannedFile& file, std::string& why) {
+    const Folder& folder = *folders_[file.folder];
     FileState now;
     if (file.created) {
-        if (!FileStateOf(file.target.c_str(), now)) return true;
+        if (!EntryState(folder, BaseName(file.target), now)) return true;
         why = "another program made it since this run looked; it is left as that program wrote it";
         return false;
     }
     // Every byte, read again a piece at a time.
     std::uint64_t hash = kEmptyHash;
-    if (!ReadPieces(file.target.c_str(), 0, &now, [&hash](const std::uint8_t* piece, std::size_t size) {
+    if (!ReadPieces(folder, BaseName(file.target), 0, &now, [&hash](const std::uint8_t* piece, std::size_t size) {
             hash = BytesHash(piece, size, hash);
             return true;
         })) {
@@ -334,43 +537,47 @@ bool Transaction::Verify(const PlannedFile& file, std::string& why) {
 // In place, only the bytes that differ are written into the file: they lie
 // before changedTo, so the new file is read no further.
 bool Transaction::Put(PlannedFile& file) {
-    if (!file.inPlace) return RenameOver(file.newTemp.c_str(), file.target.c_str());
+    const Folder& folder = *folders_[file.folder];
+    const std::string name = BaseName(file.target);
+    if (!file.inPlace) return RenameEntry(folder, Prepared(file, "new"), name, !file.created);
     std::vector<std::uint8_t> bytes;
     FileState state;
-    if (!ReadFileWithState(file.newTemp.c_str(), false, bytes, state, static_cast<std::size_t>(file.changedTo))) {
+    if (!ReadEntry(folder, Prepared(file, "new"), static_cast<std::size_t>(file.changedTo), bytes, state)) {
         return false;
     }
     auto from = static_cast<std::size_t>(file.changedFrom);
     auto to = std::min(static_cast<std::size_t>(file.changedTo), bytes.size());
     if (to <= from) return true;
-    return WriteIntoFile(file.target.c_str(), file.changedFrom, bytes.data() + from, to - from);
+    return WriteIntoEntry(folder, name, file.state, file.changedFrom, bytes.data() + from, to - from);
 }
 
 bool Transaction::Undo(PlannedFile& file) {
-    if (file.created) return RemoveFileStep(file.target.c_str());
-    if (!file.inPlace) return RenameOver(file.oldTemp.c_str(), file.target.c_str());
+    const Folder& folder = *folders_[file.folder];
+    const std::string name = BaseName(file.target);
+    if (file.created) return RemoveEntry(folder, name);
+    if (!file.inPlace) return RenameEntry(folder, Prepared(file, "old"), name);
     // The bytes Put wrote take their old values back, and a file the change
     // made longer is cut back to its old length.
     std::vector<std::uint8_t> bytes;
     FileState state;
-    if (!ReadFileWithState(file.oldTemp.c_str(), false, bytes, state, static_cast<std::size_t>(file.changedTo))) {
+    if (!ReadEntry(folder, Prepared(file, "old"), static_cast<std::size_t>(file.changedTo), bytes, state)) {
         return false;
     }
-    return WriteIntoFile(file.target.c_str(), 0, bytes.data(), bytes.size(), state.size);
+    return WriteIntoEntry(folder, name, file.state, 0, bytes.data(), bytes.size(), state.size);
 }
 
 int Transaction::Commit(std::vector<PlannedFile>& files) {
-    std::set<std::string> prepared;
+    std::set<std::size_t> prepared;
     for (const PlannedFile& file : files) {
-        if (file.fate == FileFate::Prepared) prepared.insert(FolderOf(file.target));
+        if (file.fate == FileFate::Prepared) prepared.insert(file.folder);
     }
-    for (const std::string& folder : prepared) {
-        if (!FlushPreparedFiles(folder.c_str())) {
+    for (std::size_t index : prepared) {
+        if (!FlushPrepared(*folders_[index])) {
             int code = LastErrorCode();
             Discard(files);
             return RefuseRun(run_, "rareduzuver: %s: the files prepared here cannot be flushed to the disk\n"
                                    "rc=%d msg=%sNo file was changed.\n",
-                             folder.c_str(), code, SystemErrorText(code));
+                             folders_[index]->path.c_str(), code, SystemErrorText(code));
         }
     }
     for (PlannedFile& file : files) {
@@ -382,14 +589,15 @@ int Transaction::Commit(std::vector<PlannedFile>& files) {
     }
     // A run killed from here on may leave old bytes found nowhere else: the
     // mark tells the next run to keep them.
-    for (const std::string& folder : prepared) {
-        if (!MarkFolder(CommitMark(folder).c_str(), true)) {
+    for (std::size_t index : prepared) {
+        if (!MarkEntry(*folders_[index], CommitMark(RunToken()), true)) {
             int code = LastErrorCode();
             Discard(files);
+            RemoveMarks(files);
             return RefuseRun(run_, "rareduzuver: %s: a file cannot be made here\nrc=%d msg=%sNo file was changed.\n",
-                             folder.c_str(), code, SystemErrorText(code));
+                             folders_[index]->path.c_str(), code, SystemErrorText(code));
         }
-        marked_.push_back(CommitMark(folder));
+        marked_.push_back(index);
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         PlannedFile& file = files[i];
@@ -403,59 +611,104 @@ int Transaction::Commit(std::vector<PlannedFile>& files) {
         for (std::size_t j = i; j-- > 0;) {
             if (files[j].fate != FileFate::Changed) continue;
             files[j].fate = Undo(files[j]) ? FileFate::RolledBack : FileFate::LeftChanged;
-            if (files[j].fate == FileFate::RolledBack && !files[j].inPlace) files[j].oldTemp.clear();
         }
         for (PlannedFile& other : files) {
             if (other.fate == FileFate::RolledBack || other.fate == FileFate::Prepared) {
-                if (!other.oldTemp.empty()) RemoveFileStep(other.oldTemp.c_str());
-                RemoveFileStep(other.newTemp.c_str());
+                const Folder& folder = *folders_[other.folder];
+                // A rollback by rename took the old bytes back from their copy.
+                bool oldCopy = !other.created && (other.fate == FileFate::Prepared || other.inPlace);
+                if (oldCopy) RemoveEntry(folder, Prepared(other, "old"));
+                RemoveEntry(folder, Prepared(other, "new"));
             }
+            // Files left changed keep their old bytes beside them, and the
+            // mark that tells the next run so.
+            other.oldKept = other.fate == FileFate::LeftChanged;
         }
-        // Files left changed keep their old bytes beside them, and the mark
-        // that tells the next run so.
-        bool leftChanged = false;
-        for (const PlannedFile& other : files) leftChanged |= other.fate == FileFate::LeftChanged;
-        if (!leftChanged) RemoveMarks();
+        RemoveMarks(files);
         return Report(files, file.shown, code);
     }
-    std::set<std::string> folders;
-    for (const PlannedFile& file : files) {
-        if (file.fate == FileFate::Changed) folders.insert(FolderOf(file.target));
-    }
-    for (const std::string& folder : folders) FlushFolder(folder.c_str());
+    for (std::size_t index : prepared) FlushEntries(*folders_[index]);
     return kStatusOk;
 }
 
-void Transaction::Finish(std::vector<PlannedFile>& files) {
+void Transaction::KeepBackups(std::vector<PlannedFile>& files) {
     for (PlannedFile& file : files) {
         if (file.fate != FileFate::Changed) continue;
-        if (file.inPlace) RemoveFileStep(file.newTemp.c_str());
-        if (file.created) continue;
-        if (file.backup.empty()) {
-            RemoveFileStep(file.oldTemp.c_str());
+        const Folder& folder = *folders_[file.folder];
+        const std::string oldName = Prepared(file, "old");
+        if (file.inPlace) RemoveEntry(folder, Prepared(file, "new"));
+        if (file.created || file.backup.empty()) continue;
+        // The earlier backup is never replaced unless it was numbered first.
+        const std::string backupName = BaseName(file.backup);
+        FileState earlier;
+        bool moved = file.numberedBackup.empty() || !EntryState(folder, backupName, earlier) ||
+                     RenameEntry(folder, backupName, BaseName(file.numberedBackup), false);
+        if (moved && RenameEntry(folder, oldName, backupName)) {
+            file.oldBytesAt = OldBytesPlace::Backup;
             continue;
         }
-        if (!file.numberedBackup.empty() && Exists(file.backup)) {
-            RenameOver(file.backup.c_str(), file.numberedBackup.c_str());
+        // NAME.bak cannot take them: a numbered backup of their own, or
+        // where they are, which the next run keeps.
+        int code = LastErrorCode();
+        std::vector<std::string> names;
+        ListEntries(folder, names);
+        const std::string kept = NumberedName(backupName, names);
+        char status[32];
+        std::snprintf(status, sizeof status, "\nrc=%d msg=", code);
+        if (TooLong(folder, kept).empty() && RenameEntry(folder, oldName, kept, false)) {
+            file.oldBytesAt = OldBytesPlace::KeptAs;
+            file.keptAs = PathBeside(file.backup, kept);
+            file.backupTrouble = "rareduzuver: " + file.shown + ": its old bytes could not become " + file.backup +
+                                 ", so they are kept as " + file.keptAs + " (" + file.backup + " is as it was)" +
+                                 status + SystemErrorText(code);
+        } else {
+            file.oldKept = true;
+            file.backupTrouble = "rareduzuver: " + file.shown + ": changed, but its old bytes could not become " +
+                                 file.backup + "; they are in " + OldTemp(file) +
+                                 ", which the next run in this folder keeps as a numbered backup" + status +
+                                 SystemErrorText(code);
         }
-        if (!RenameOver(file.oldTemp.c_str(), file.backup.c_str())) {
-            int code = LastErrorCode();
-            std::fprintf(run_.out, "rareduzuver: %s: changed, but its old bytes could not become %s; they are in %s\n"
-                                   "rc=%d msg=%s",
-                         file.shown.c_str(), file.backup.c_str(), file.oldTemp.c_str(), code, SystemErrorText(code));
-        }
+        file.replacedBackup = false;
+        file.numberedBackup.clear();
     }
-    std::set<std::string> folders;
-    for (const PlannedFile& file : files) {
-        if (file.fate == FileFate::Changed) folders.insert(FolderOf(file.target));
-    }
-    for (const std::string& folder : folders) FlushFolder(folder.c_str());
-    RemoveMarks();
 }
 
-void Transaction::RemoveMarks() {
-    for (const std::string& mark : marked_) MarkFolder(mark.c_str(), false);
-    marked_.clear();
+void Transaction::Done(std::vector<PlannedFile>& files) {
+    std::set<std::size_t> changed;
+    for (PlannedFile& file : files) {
+        if (file.fate != FileFate::Changed) continue;
+        changed.insert(file.folder);
+        if (!file.created && !file.oldKept && file.oldBytesAt == OldBytesPlace::Prepared) {
+            RemoveEntry(*folders_[file.folder], Prepared(file, "old"));
+        }
+    }
+    for (std::size_t index : changed) FlushEntries(*folders_[index]);
+    RemoveMarks(files);
+}
+
+void Transaction::Finish(std::vector<PlannedFile>& files) {
+    KeepBackups(files);
+    for (const PlannedFile& file : files) {
+        if (!file.backupTrouble.empty()) std::fputs(file.backupTrouble.c_str(), run_.out);
+    }
+    Done(files);
+}
+
+// A folder keeps its mark while old bytes there wait for the next run.
+void Transaction::RemoveMarks(const std::vector<PlannedFile>& files) {
+    std::set<std::size_t> waiting;
+    for (const PlannedFile& file : files) {
+        if (file.oldKept) waiting.insert(file.folder);
+    }
+    std::vector<std::size_t> still;
+    for (std::size_t index : marked_) {
+        if (waiting.count(index)) {
+            still.push_back(index);
+        } else {
+            MarkEntry(*folders_[index], CommitMark(RunToken()), false);
+        }
+    }
+    marked_ = still;
 }
 
 int Transaction::Report(const std::vector<PlannedFile>& files, const std::string& failure, int code) {
@@ -464,7 +717,7 @@ int Transaction::Report(const std::vector<PlannedFile>& files, const std::string
         std::string& list = file.fate == FileFate::LeftChanged ? changed : unchanged;
         list += list.empty() ? "" : ", ";
         list += file.shown;
-        if (file.fate == FileFate::LeftChanged && !file.created) list += " (its old bytes are in " + file.oldTemp + ")";
+        if (file.fate == FileFate::LeftChanged && !file.created) list += " (its old bytes are in " + OldTemp(file) + ")";
     }
     int status = changed.empty() ? kStatusError : kStatusPartial;
     if (run_.options.format != OutputFormat::Json) {
@@ -492,7 +745,7 @@ int Transaction::Report(const std::vector<PlannedFile>& files, const std::string
         json.Text(file.fate == FileFate::LeftChanged ? "changed" : "not changed");
         if (file.fate == FileFate::LeftChanged && !file.created) {
             json.Key("oldBytes");
-            json.Text(file.oldTemp.c_str());
+            json.Text(OldTemp(file).c_str());
         }
         json.EndObject();
     }

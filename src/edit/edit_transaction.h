@@ -7,17 +7,26 @@
 // of a longer file is copied into both prepared files a piece at a time,
 // and the hash that tells a changed file covers every byte.
 //
-// The files the tool writes beside a target are named
-//   .NAME.rdz-new-PID  (the new bytes)   .NAME.rdz-old-PID  (the old bytes)
-// with, while the renames last, a mark .rareduzuver.rdz-commit-PID in each
-// folder. They exist only while a run holds their folder; a run that finds
-// such files in a folder it holds removes them as left by a run that ended
-// early, but for old bytes that a run left after its renames began and that
-// differ from their file's: those become NAME.bak.~N~.
+// Each folder is opened once and worked in through that handle (platform.h),
+// so that a folder swapped for a link meanwhile is not followed, and every
+// file the run makes is made new, so that a link planted at its name is
+// never written through. The files the tool writes beside a target are
+//   .NAME.rdz-new-RUN  (the new bytes)   .NAME.rdz-old-RUN  (the old bytes)
+// with, while the renames last, a mark .rareduzuver.rdz-commit-RUN in each
+// folder; RUN is the process number and eight random characters, so that
+// no one can foresee the names. A name too long for the folder keeps the
+// start of NAME and a hash of the whole ("NAME~1a2b3c4d"). These files exist
+// only while a run holds their folder; a run that finds such files in a
+// folder it holds removes them as left by a run that ended early, but for
+// old bytes that a run left after its renames began and that no other file
+// holds (the file, its NAME.bak or a NAME.bak.~N~): those become
+// NAME.bak.~N~. The new file of an --output (.NAME.rdz-out-RUN) is removed
+// only once no process of its number runs.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,12 +59,13 @@ struct FileBytes {
     std::uint64_t hashBeforeTail = 0;
 };
 
+// Where a changed file's old bytes are once KeepBackups is done.
+enum class OldBytesPlace : std::uint8_t { Prepared, Backup, KeptAs };
+
 struct PlannedFile {
     std::string shown;    // the name as given
     std::string target;   // the file that changes (a link's target)
     std::string backup;   // where its old bytes stay; empty: nowhere
-    std::string newTemp;  // the prepared new bytes
-    std::string oldTemp;  // the prepared copy of the old bytes
     FileState state;      // the file as read
     // BytesHash of the file's bytes as read: given for those read into
     // memory, made whole by Prepare as it copies the rest.
@@ -66,7 +76,18 @@ struct PlannedFile {
     bool inPlace = false;
     bool replacedBackup = false;  // an earlier NAME.bak was replaced
     std::string numberedBackup;   // where the earlier NAME.bak went
+    // Once KeepBackups is done: where the old bytes are (the prepared copy
+    // until Done, the backup, or the numbered backup keptAs that took them
+    // when the backup could not), and then what became of them, a message
+    // of its own.
+    OldBytesPlace oldBytesAt = OldBytesPlace::Prepared;
+    std::string keptAs;
+    std::string backupTrouble;
     FileFate fate = FileFate::Unchanged;
+    // The transaction's own: the folder's place in its list, and whether
+    // the old bytes stay in the prepared copy for the next run to keep.
+    std::size_t folder = 0;
+    bool oldKept = false;
 };
 
 // The hash a transaction compares a file's bytes by (FNV-1a, 64 bits), and
@@ -77,9 +98,18 @@ std::uint64_t BytesHash(const std::uint8_t* bytes, std::size_t size, std::uint64
 // The file a name changes: the target of a symbolic link, or the name.
 std::string ChangedPath(const char* name);
 
-// The name of new bytes prepared beside `target` (.NAME.rdz-new-PID), which
-// a later run holding the folder removes if this one ends early.
-std::string NewBytesBeside(const std::string& target);
+// The name of a file a run writes beside the entry `base` of `folder`
+// (.NAME.rdz-ROLE-RUN), shortened to fit the folder's file system.
+std::string NameBeside(const Folder& folder, const std::string& base, const char* role);
+
+// Whether `name` is one the tool gives the files it keeps beside others
+// (prepared bytes, marks, the new file of an --output, the lock of a
+// folder on Windows).
+bool IsNameOfTheTool(const std::string& name);
+
+// The last part of a path, and the path with its last part replaced.
+std::string BaseName(const std::string& path);
+std::string PathBeside(const std::string& path, const std::string& name);
 
 class Transaction {
 public:
@@ -88,11 +118,12 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    // Holds the folders of `paths`, in sorted order, and removes what runs
-    // that ended early left in them, but for old bytes found nowhere else,
-    // which become NAME.bak.~N~ (`removed` says what was done, a sentence
-    // per file). Returns
-    // kStatusOk, or kStatusError after the refusal and `afterRefusal`.
+    // Holds the folders of `paths`, in sorted order, each once however many
+    // ways it is named (a folder is known by its identity), and removes what
+    // runs that ended early left in them, but for old bytes found nowhere
+    // else, which become NAME.bak.~N~ (`removed` says what was done, a
+    // sentence per file). Returns kStatusOk, or kStatusError after the
+    // refusal and `afterRefusal`.
     int HoldFolders(const std::vector<std::string>& paths, const char* afterRefusal, std::vector<std::string>& removed);
 
     // Writes the file's new bytes and a copy of its old ones beside it (a
@@ -105,30 +136,50 @@ public:
 
     // Checks that no prepared file changed since it was read, then puts
     // every new file in its place, rolling back all of them when one fails.
-    // The old bytes stay in each file's oldTemp until Finish. Returns kStatusOk; or, after the
+    // The old bytes stay in each file's oldTemp until KeepBackups. Returns kStatusOk; or, after the
     // report, kStatusError (nothing changed) or kStatusPartial (a rollback
     // failed: some files changed).
     int Commit(std::vector<PlannedFile>& files);
 
     // Keeps the old bytes of each changed file as its backup (an earlier
-    // backup numbered first when asked), or removes them.
+    // backup numbered first when asked); old bytes that cannot become it
+    // are kept as NAME.bak.~N~, or where they are with the mark that tells
+    // the next run to keep them, and `backupTrouble` says so.
+    void KeepBackups(std::vector<PlannedFile>& files);
+    // Removes the old bytes no backup keeps, and the marks.
+    void Done(std::vector<PlannedFile>& files);
+    // KeepBackups, each file's trouble printed, then Done: for the runs
+    // that print no change of their own.
     void Finish(std::vector<PlannedFile>& files);
 
     // Removes every prepared file that is still there (nothing committed).
     void Discard(std::vector<PlannedFile>& files);
 
+    // The path of the file's prepared copy of its old bytes, and of where
+    // its old bytes are now.
+    std::string OldTemp(const PlannedFile& file) const;
+    std::string OldBytesAt(const PlannedFile& file) const;
+
 private:
+    // The name of the file's prepared new bytes ("new") or copy of its old
+    // bytes ("old") in its folder.
+    std::string Prepared(const PlannedFile& file, const char* role) const;
+    // The folder a path lies in, held by HoldFolders.
+    const Folder& FolderFor(const std::string& path) const;
+    void CleanUp(std::size_t folder, std::vector<std::string>& removed);
     bool Verify(const PlannedFile& file, std::string& why);
-    bool Write(const std::string& name, const char* like, const FileBytes& bytes, std::string& why, int& code);
+    bool Write(const Folder& folder, const std::string& name, FileHandle like, const FileBytes& bytes,
+               std::string& why, int& code);
     bool Put(PlannedFile& file);
     bool Undo(PlannedFile& file);
     int Report(const std::vector<PlannedFile>& files, const std::string& failure, int code);
-    void RemoveMarks();
+    void RemoveMarks(const std::vector<PlannedFile>& files);
 
     const RunState& run_;
     KeepOptions keep_;
-    std::vector<FolderLock> locks_;
-    std::vector<std::string> marked_;  // the folders' marks of renames begun
+    std::vector<std::unique_ptr<Folder>> folders_;  // held, in the order taken
+    std::map<std::string, std::size_t> folderOf_;   // the folder part of each path given
+    std::vector<std::size_t> marked_;               // the folders marked as renames begun
     // The hash of each file whose rest was copied, over all its bytes.
     std::map<std::string, std::uint64_t> wholeHashes_;
 };

@@ -99,6 +99,9 @@ struct FileState {
     std::int64_t modified = 0;  // nanoseconds (100-nanosecond units on Windows)
     std::uint32_t links = 1;
     bool regular = false;
+    bool folder = false;
+    bool link = false;    // a symbolic link (a reparse point on Windows), not followed
+    bool stream = false;  // a character device or a pipe: written as a stream
 };
 
 // Reads a whole file like ReadEntireFile, and `state` the state of the file
@@ -106,8 +109,8 @@ struct FileState {
 // file's); at most `limit` bytes of it when a reader needs no more.
 bool ReadFileWithState(const char* path, bool forUpdate, std::vector<std::uint8_t>& bytes, FileState& state,
                        std::size_t limit = SIZE_MAX);
-// The state of a file opened with OpenFileForRead, and the place its next
-// read starts from.
+// The state of a file opened with OpenFileForRead or OpenEntry, and the
+// place its next read starts from.
 bool OpenedFileState(FileHandle handle, FileState& state);
 bool SeekFile(FileHandle handle, std::int64_t offset);
 // The state of the file a name leads to (links followed). Returns false
@@ -117,68 +120,101 @@ bool FileStateOf(const char* path, FileState& state);
 // the file it leads to, through every link, as a path the tool can open.
 bool ResolveLink(const char* path, std::string& target);
 // The folder part of a path ("." for a bare name), and the same folder as
-// one absolute name, for sorting and comparing folders.
+// one absolute name, for sorting and naming folders.
 std::string FolderOf(const std::string& path);
 bool CanonicalFolder(const std::string& folder, std::string& canonical);
 
-// A folder held for this run: no other run of the tool changes files in
-// it meanwhile. Taken with WaitForFolder, released by ReleaseFolder or by
-// the end of the process, however it ends.
-struct FolderLock {
+// A folder opened once: every call below names an entry directly in it,
+// follows no symbolic link at that name, and reaches the folder through its
+// handle, so that a folder renamed or swapped for a link meanwhile is not
+// followed (POSIX works relative to the folder's descriptor; Windows holds
+// the folder open without sharing its deletion, so that it can be neither
+// renamed nor removed while the run lasts). Each call returns false with
+// LastErrorCode() set on failure.
+struct Folder {
     std::intptr_t handle = -1;
+    std::intptr_t lock = -1;  // the lock file that holds it (Windows)
+    std::string path;         // as opened
+    std::uint64_t device = 0;  // its identity: two paths to one folder have the same
+    std::uint64_t inode = 0;
+    std::size_t longestName = 255;  // in the units of NameLength
 };
-// Returns 1 when held, 0 after `seconds` of another run holding it, -1 on
-// failure (LastErrorCode() set).
-int WaitForFolder(const char* folder, int seconds, FolderLock& lock);
-void ReleaseFolder(FolderLock& lock);
+bool OpenFolder(const char* path, Folder& folder);
+// Closes the folder, releasing the hold on it.
+void CloseFolder(Folder& folder);
+// Holds the folder for this run: no other run of the tool changes files in
+// it meanwhile, until CloseFolder or the end of the process, however it
+// ends. Returns 1 when held, 0 after `seconds` of another run holding it,
+// -1 on failure (LastErrorCode() set; a folder that takes no new files
+// among them on Windows, where the hold is a file in it).
+int HoldFolder(Folder& folder, int seconds);
+// The length of a name as the file system counts it against
+// Folder::longestName (bytes, or UTF-16 units on Windows), and that unit.
+std::size_t NameLength(const std::string& name);
+const char* NameUnit();
+// The state of the entry `name` itself (a link is not followed).
+bool EntryState(const Folder& folder, const std::string& name, FileState& state);
+// Opens the entry for reading, like OpenFileForRead but shared with other
+// readers: only a regular file, and never through a symbolic link.
+bool OpenEntry(const Folder& folder, const std::string& name, FileHandle* handle);
+// The names of the folder's entries, all of them.
+bool ListEntries(const Folder& folder, std::vector<std::string>& names);
 
 // A new file written piece by piece beside the file it will replace, so
-// that a file of any length is written without being held whole. Each call
-// below returns false with LastErrorCode() set. A failed make or close
-// removes what it made; after a failed write the caller abandons the file.
+// that a file of any length is written without being held whole. A failed
+// make or close removes what it made; after a failed write the caller
+// abandons the file.
 struct NewFile {
     std::intptr_t handle = -1;
+    const Folder* folder = nullptr;
     std::string name;
 };
-// Makes the file `temporary` (it must not exist), with the owner, group,
-// mode and extended attributes of `like` (when given); `why` names what of
-// them could not be kept.
-bool CreateTemporaryFile(const char* temporary, const char* like, NewFile& file, std::string& why);
+// Makes the entry `name` new: a name taken already, by a link too, makes
+// it fail. It gets the owner, group, mode and extended attributes of the
+// open file `like` (when given); `why` names what of them could not be kept.
+bool CreateEntry(const Folder& folder, const std::string& name, FileHandle like, NewFile& file, std::string& why);
 // Writes the next `size` bytes of the file.
-bool WriteToTemporaryFile(NewFile& file, const std::uint8_t* data, std::size_t size);
+bool WriteToNewFile(NewFile& file, const std::uint8_t* data, std::size_t size);
 // Flushes the file to the disk and closes it.
-bool CloseTemporaryFile(NewFile& file);
+bool CloseNewFile(NewFile& file);
 // Closes and removes a file not to be kept, LastErrorCode() unchanged.
-void AbandonTemporaryFile(NewFile& file);
-// Waits until every file CloseTemporaryFile closed in `folder` is on the
-// disk (Linux flushes the file system once, not each file).
-bool FlushPreparedFiles(const char* folder);
-// Makes (flushed to the disk) or removes an empty file that marks a
+void AbandonNewFile(NewFile& file);
+// Waits until every file CloseNewFile closed in the folder is on the disk
+// (Linux flushes the file system once, not each file).
+bool FlushPrepared(const Folder& folder);
+// Makes new (flushed to the disk) or removes an empty file that marks the
 // folder; not a step of the fault plan.
-bool MarkFolder(const char* path, bool present);
-// Renames `from` over `to` in one step (on Windows keeping the attributes
-// and ACL of `to` when it exists).
-bool RenameOver(const char* from, const char* to);
-bool RemoveFileStep(const char* path);
-// Flushes a folder's entries (the renames in it) to the disk.
-void FlushFolder(const char* folder);
-// Why this run may not replace the file (its owner, group or attributes
-// cannot be kept, or the system forbids changing it): empty when it may.
-std::string ReplacementRefusal(const char* path);
-// Writes `size` bytes at `offset` into the existing file, cuts it to
-// `length` bytes when that is not negative, and flushes it.
-bool WriteIntoFile(const char* path, std::int64_t offset, const std::uint8_t* data, std::size_t size,
-                   std::int64_t length = -1);
-// The names of the entries of `folder`, for finding temporary files.
-bool FolderEntries(const char* folder, std::vector<std::string>& names);
-// The id of this process, for the names of its temporary files.
+bool MarkEntry(const Folder& folder, const std::string& name, bool present);
+// Renames the entry `from` to `to` in one step: over an existing `to` when
+// `replace` (on Windows keeping its attributes and ACL), else only to a
+// name still free.
+bool RenameEntry(const Folder& folder, const std::string& from, const std::string& to, bool replace = true);
+bool RemoveEntry(const Folder& folder, const std::string& name);
+// Flushes the folder's entries (the renames in it) to the disk.
+void FlushEntries(const Folder& folder);
+// Why this run cannot replace, rename or remove the entry: what the system
+// would refuse it for (marked immutable or append-only, a mount point,
+// another user's in a sticky folder, held open by another program,
+// read-only), as a phrase that follows "it": "is a mount point". Empty when
+// nothing is known to stand in the way.
+std::string EntryRefusal(const Folder& folder, const std::string& name);
+// Why no entry of the folder can be renamed or removed (the folder itself
+// marked immutable or append-only), or empty.
+std::string FolderRefusal(const Folder& folder);
+// Writes `size` bytes at `offset` into the existing entry, which must still
+// be the file `expected` names (device and inode), cuts it to `length`
+// bytes when that is not negative, and flushes it.
+bool WriteIntoEntry(const Folder& folder, const std::string& name, const FileState& expected, std::int64_t offset,
+                    const std::uint8_t* data, std::size_t size, std::int64_t length = -1);
+// The id of this process, and whether a process of that id runs now.
 unsigned long ProcessNumber();
+bool ProcessIsRunning(unsigned long id);
+// `count` characters from a-z and 0-9 that no one can foresee, from the
+// system's random source, for the names of temporary files.
+std::string RandomCharacters(std::size_t count);
 // Keeps a closed output from ending the process (SIGPIPE): a write to it
 // then fails, and the run goes on to finish its transaction.
 void KeepRunningOnClosedOutput();
-// Whether a name is taken by something that is not a regular file (a
-// folder, a device); false when the name is free or a regular file.
-bool IsTakenByNonFile(const char* path);
 
 // Turns a command-line argument into the bytes of a text in the files'
 // single-byte encoding (ISO-8859-1). Returns false when a character has
@@ -222,13 +258,18 @@ bool ReadNameList(const char* path, std::size_t limit, std::string& bytes);
 
 // --- An output written into a file (--output FILE) -------------------------
 //
-// The output goes into a new file beside FILE, opened for writing and
-// reading in text mode (lines end as on the screen), that no other name
-// shares; CommitOutputFile then flushes it to the disk and renames it over
-// FILE in one step (FILE keeps its mode, and on Windows its attributes and
-// ACL). Returns nullptr or false with LastErrorCode() set; a failed commit
-// removes the new file.
-std::FILE* CreateOutputFile(const char* temporary);
-bool CommitOutputFile(std::FILE* stream, const char* temporary, const char* target);
+// A device or a pipe (a character device such as /dev/null, NUL or CON; a
+// pipe such as /dev/stdout in a pipeline) is written as a stream, as it is:
+// OpenOutputStream. A file is written into a new entry beside it, opened
+// for writing and reading in text mode (lines end as on the screen), that
+// no other name shares; CommitOutputFile then flushes it to the disk and
+// renames it over the file in one step (the file keeps its mode, and on
+// Windows its attributes and ACL). Returns nullptr or false with
+// LastErrorCode() set; a failed commit removes the new entry.
+std::FILE* OpenOutputStream(const char* path);
+// Writes out what a stream holds and closes it.
+bool CloseOutputStream(std::FILE* stream);
+std::FILE* CreateOutputFile(const Folder& folder, const std::string& temporary);
+bool CommitOutputFile(std::FILE* stream, const Folder& folder, const std::string& temporary, const std::string& name);
 // Closes and removes an output file that is not to be kept.
-void DiscardOutputFile(std::FILE* stream, const char* temporary);
+void DiscardOutputFile(std::FILE* stream, const Folder& folder, const std::string& temporary);

@@ -20,10 +20,14 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
+#include <linux/capability.h>
 #include <linux/fs.h>
+#include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <sys/ioctl.h>
 #include <sys/xattr.h>
 #endif
@@ -89,6 +93,9 @@ void StateOf(const struct stat& status, FileState& state) {
     state.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
     state.links = static_cast<std::uint32_t>(status.st_nlink);
     state.regular = S_ISREG(status.st_mode);
+    state.folder = S_ISDIR(status.st_mode);
+    state.link = S_ISLNK(status.st_mode);
+    state.stream = S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode);
 }
 
 int DescriptorOf(FileHandle handle) {
@@ -227,14 +234,10 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 }
 
 // Gives the open file `fd` the owner, group, mode and extended attributes
-// of `like`, in that order: a change of owner clears the set-id bits and
-// capabilities that the mode and the attributes then bring back.
-bool CopyOwnership(int fd, const char* like, std::string& why) {
-    int source = open(like, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (source < 0) {
-        why = "its owner and mode cannot be read";
-        return Fail(errno);
-    }
+// of the open file `source`, in that order: a change of owner clears the
+// set-id bits and capabilities that the mode and the attributes then bring
+// back.
+bool CopyOwnership(int fd, int source, std::string& why) {
     struct stat status, made;
     bool ok = fstat(source, &status) == 0 && fstat(fd, &made) == 0;
     if (!ok) why = "its owner and mode cannot be read";
@@ -267,9 +270,7 @@ bool CopyOwnership(int fd, const char* like, std::string& why) {
         }
     }
 #endif
-    int code = errno;
-    close(source);
-    return ok || Fail(code);
+    return ok || Fail(errno);
 }
 
 double Seconds() {
@@ -334,143 +335,260 @@ bool CanonicalFolder(const std::string& folder, std::string& canonical) {
     return true;
 }
 
-int WaitForFolder(const char* folder, int seconds, FolderLock& lock) {
-    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        Fail(errno);
-        return -1;
+namespace {
+
+int FolderDescriptor(const Folder& folder) { return static_cast<int>(folder.handle); }
+
+// Whether the process may rename or remove another user's file in a sticky
+// folder (CAP_FOWNER; the superuser elsewhere).
+bool MayOverrideStickyFolders() {
+#if defined(__linux__)
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) == 0) return (data[CAP_FOWNER / 32].effective >> (CAP_FOWNER % 32)) & 1;
+#endif
+    return geteuid() == 0;
+}
+
+#if defined(__linux__)
+// The immutable and append-only flags of an open file or folder.
+bool MarkedFixed(int fd) {
+    int flags = 0;
+    return ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+}
+
+// The id of the mount that holds `name` in the folder ("" for the folder
+// itself), or 0 where the system does not tell.
+std::uint64_t MountOf(int folder, const char* name) {
+    struct statx status;
+    int flags = AT_SYMLINK_NOFOLLOW | (*name ? 0 : AT_EMPTY_PATH);
+    if (statx(folder, name, flags, STATX_MNT_ID, &status) != 0 || !(status.stx_mask & STATX_MNT_ID)) return 0;
+    return status.stx_mnt_id;
+}
+#endif
+
+}  // namespace
+
+bool OpenFolder(const char* path, Folder& folder) {
+    int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Fail(errno);
+    struct stat status;
+    if (fstat(fd, &status) != 0) {
+        int code = errno;
+        close(fd);
+        return Fail(code);
     }
+    folder.handle = fd;
+    folder.path = path;
+    folder.device = static_cast<std::uint64_t>(status.st_dev);
+    folder.inode = static_cast<std::uint64_t>(status.st_ino);
+    // The file system's own limit, from fstatfs: fpathconf would bring the
+    // C library's scanf into the static executable.
+#if defined(__linux__)
+    struct statfs system;
+    folder.longestName = fstatfs(fd, &system) == 0 && system.f_namelen > 0 ? static_cast<std::size_t>(system.f_namelen)
+                                                                           : NAME_MAX;
+#else
+    folder.longestName = NAME_MAX;
+#endif
+    return true;
+}
+
+void CloseFolder(Folder& folder) {
+    if (folder.handle >= 0) close(FolderDescriptor(folder));
+    folder.handle = -1;
+}
+
+// The hold is a lock on the folder's own descriptor, which the system
+// releases when the process ends.
+int HoldFolder(Folder& folder, int seconds) {
     double until = Seconds() + seconds;
-    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    while (flock(FolderDescriptor(folder), LOCK_EX | LOCK_NB) != 0) {
         int code = errno;
         if (code != EWOULDBLOCK && code != EINTR) {
-            close(fd);
             Fail(code);
             return -1;
         }
-        if (Seconds() >= until) {
-            close(fd);
-            return 0;
-        }
+        if (Seconds() >= until) return 0;
         usleep(20000);
     }
-    lock.handle = fd;
     return 1;
 }
 
-void ReleaseFolder(FolderLock& lock) {
-    if (lock.handle >= 0) close(static_cast<int>(lock.handle));
-    lock.handle = -1;
+std::size_t NameLength(const std::string& name) { return name.size(); }
+
+const char* NameUnit() { return "bytes"; }
+
+bool EntryState(const Folder& folder, const std::string& name, FileState& state) {
+    struct stat status;
+    if (fstatat(FolderDescriptor(folder), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return Fail(errno);
+    StateOf(status, state);
+    return true;
 }
 
-bool CreateTemporaryFile(const char* temporary, const char* like, NewFile& file, std::string& why) {
+bool OpenEntry(const Folder& folder, const std::string& name, FileHandle* handle) {
+    int fd = openat(FolderDescriptor(folder), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Fail(errno);
+    struct stat status;
+    int code = fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : !S_ISREG(status.st_mode) ? ENOTSUP : 0;
+    if (code != 0) {
+        close(fd);
+        return Fail(code);
+    }
+    *handle = reinterpret_cast<FileHandle>(static_cast<std::intptr_t>(fd) + 1);
+    return true;
+}
+
+bool ListEntries(const Folder& folder, std::vector<std::string>& names) {
+    int fd = openat(FolderDescriptor(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Fail(errno);
+    DIR* listing = fdopendir(fd);
+    if (!listing) {
+        int code = errno;
+        close(fd);
+        return Fail(code);
+    }
+    while (const dirent* entry = readdir(listing)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.emplace_back(entry->d_name);
+    }
+    closedir(listing);
+    return true;
+}
+
+bool CreateEntry(const Folder& folder, const std::string& name, FileHandle like, NewFile& file, std::string& why) {
     if (FaultAtStep()) return false;
-    int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = openat(FolderDescriptor(folder), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return Fail(errno);
     file.handle = fd;
-    file.name = temporary;
-    if (like && !CopyOwnership(fd, like, why)) {
-        AbandonTemporaryFile(file);
+    file.folder = &folder;
+    file.name = name;
+    if (like && !CopyOwnership(fd, DescriptorOf(like), why)) {
+        AbandonNewFile(file);
         return false;
     }
     return true;
 }
 
-bool WriteToTemporaryFile(NewFile& file, const std::uint8_t* data, std::size_t size) {
+bool WriteToNewFile(NewFile& file, const std::uint8_t* data, std::size_t size) {
     return WriteAll(static_cast<int>(file.handle), data, size);
 }
 
-bool CloseTemporaryFile(NewFile& file) {
+bool CloseNewFile(NewFile& file) {
     int fd = static_cast<int>(file.handle);
 #if defined(__linux__)
-    // Its bytes start on their way to the disk now; FlushPreparedFiles
-    // waits for all of them at once, far sooner than a flush per file.
+    // Its bytes start on their way to the disk now; FlushPrepared waits for
+    // all of them at once, far sooner than a flush per file.
     bool ok = !FaultAtStep() && (sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 || Fail(errno));
 #else
     bool ok = !FaultAtStep() && (fsync(fd) == 0 || Fail(errno));
 #endif
     if (!ok) {
-        AbandonTemporaryFile(file);
+        AbandonNewFile(file);
         return false;
     }
     file.handle = -1;
     if (close(fd) != 0) {
         int code = errno;
-        unlink(file.name.c_str());
+        unlinkat(FolderDescriptor(*file.folder), file.name.c_str(), 0);
         return Fail(code);
     }
     return true;
 }
 
-void AbandonTemporaryFile(NewFile& file) {
+void AbandonNewFile(NewFile& file) {
     if (file.handle < 0) return;
     int code = lastError;
     close(static_cast<int>(file.handle));
-    unlink(file.name.c_str());
+    unlinkat(FolderDescriptor(*file.folder), file.name.c_str(), 0);
     file.handle = -1;
     lastError = code;
 }
 
-bool MarkFolder(const char* path, bool present) {
-    if (!present) return unlink(path) == 0 || Fail(errno);
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return Fail(errno);
-    bool ok = fsync(fd) == 0 || Fail(errno);
-    close(fd);
-    FlushFolder(FolderOf(path).c_str());
-    return ok;
-}
-
-bool FlushPreparedFiles(const char* folder) {
+bool FlushPrepared(const Folder& folder) {
 #if defined(__linux__)
-    int directory = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory < 0) return Fail(errno);
-    bool ok = syncfs(directory) == 0 || Fail(errno);
-    close(directory);
-    return ok;
+    return syncfs(FolderDescriptor(folder)) == 0 || Fail(errno);
 #else
     (void)folder;
     return true;
 #endif
 }
 
-bool RenameOver(const char* from, const char* to) {
-    if (FaultAtStep()) return false;
-    return rename(from, to) == 0 || Fail(errno);
-}
-
-bool RemoveFileStep(const char* path) {
-    if (FaultAtStep()) return false;
-    return unlink(path) == 0 || Fail(errno);
-}
-
-void FlushFolder(const char* folder) {
-    if (int directory = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC); directory >= 0) {
-        fsync(directory);
-        close(directory);
-    }
-}
-
-std::string ReplacementRefusal(const char* path) {
-#if defined(__linux__)
-    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return {};
-    int flags = 0;
-    bool fixed = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+bool MarkEntry(const Folder& folder, const std::string& name, bool present) {
+    if (!present) return unlinkat(FolderDescriptor(folder), name.c_str(), 0) == 0 || Fail(errno);
+    int fd = openat(FolderDescriptor(folder), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return Fail(errno);
+    bool ok = fsync(fd) == 0 || Fail(errno);
     close(fd);
-    if (fixed) return "the file is marked immutable or append-only";
+    FlushEntries(folder);
+    return ok;
+}
+
+bool RenameEntry(const Folder& folder, const std::string& from, const std::string& to, bool replace) {
+    if (FaultAtStep()) return false;
+    int fd = FolderDescriptor(folder);
+    if (replace) return renameat(fd, from.c_str(), fd, to.c_str()) == 0 || Fail(errno);
+#if defined(__linux__)
+    if (renameat2(fd, from.c_str(), fd, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return Fail(errno);
+#endif
+    // A file system that cannot refuse a taken name in the rename itself.
+    struct stat status;
+    if (fstatat(fd, to.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return Fail(EEXIST);
+    return renameat(fd, from.c_str(), fd, to.c_str()) == 0 || Fail(errno);
+}
+
+bool RemoveEntry(const Folder& folder, const std::string& name) {
+    if (FaultAtStep()) return false;
+    return unlinkat(FolderDescriptor(folder), name.c_str(), 0) == 0 || Fail(errno);
+}
+
+void FlushEntries(const Folder& folder) { fsync(FolderDescriptor(folder)); }
+
+std::string EntryRefusal(const Folder& folder, const std::string& name) {
+    int fd = FolderDescriptor(folder);
+    struct stat status, parent;
+    if (fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || fstat(fd, &parent) != 0) return {};
+#if defined(__linux__)
+    std::uint64_t mount = MountOf(fd, name.c_str());
+    if (status.st_dev != parent.st_dev || (mount != 0 && mount != MountOf(fd, ""))) return "is a mount point";
+    if (S_ISREG(status.st_mode)) {
+        int file = openat(fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        bool fixed = file >= 0 && MarkedFixed(file);
+        if (file >= 0) close(file);
+        if (fixed) return "is marked immutable or append-only";
+    }
 #else
-    (void)path;
+    if (status.st_dev != parent.st_dev) return "is a mount point";
+#endif
+    if ((parent.st_mode & S_ISVTX) && status.st_uid != geteuid() && parent.st_uid != geteuid() &&
+        !MayOverrideStickyFolders()) {
+        return "belongs to another user, in a folder that lets only a file's owner rename or remove it (sticky)";
+    }
+    return {};
+}
+
+std::string FolderRefusal(const Folder& folder) {
+#if defined(__linux__)
+    if (MarkedFixed(FolderDescriptor(folder))) return "is marked immutable or append-only";
+#else
+    (void)folder;
 #endif
     return {};
 }
 
-bool WriteIntoFile(const char* path, std::int64_t offset, const std::uint8_t* data, std::size_t size,
-                   std::int64_t length) {
+bool WriteIntoEntry(const Folder& folder, const std::string& name, const FileState& expected, std::int64_t offset,
+                    const std::uint8_t* data, std::size_t size, std::int64_t length) {
     if (FaultAtStep()) return false;
-    int fd = open(path, O_WRONLY | O_CLOEXEC);
+    int fd = openat(FolderDescriptor(folder), name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return Fail(errno);
-    bool ok = lseek(fd, offset, SEEK_SET) == offset || Fail(errno);
+    struct stat status;
+    bool ok = fstat(fd, &status) == 0 || Fail(errno);
+    // Only into the file that was checked, never one put in its place.
+    if (ok && (static_cast<std::uint64_t>(status.st_dev) != expected.device ||
+               static_cast<std::uint64_t>(status.st_ino) != expected.inode)) {
+        ok = Fail(ESTALE);
+    }
+    if (ok) ok = lseek(fd, offset, SEEK_SET) == offset || Fail(errno);
     if (ok) ok = WriteAll(fd, data, size);
     if (ok && length >= 0) ok = ftruncate(fd, length) == 0 || Fail(errno);
     if (ok) ok = !FaultAtStep() && (fsync(fd) == 0 || Fail(errno));
@@ -480,22 +598,38 @@ bool WriteIntoFile(const char* path, std::int64_t offset, const std::uint8_t* da
     return ok;
 }
 
-bool FolderEntries(const char* folder, std::vector<std::string>& names) {
-    DIR* directory = opendir(folder);
-    if (!directory) return Fail(errno);
-    while (dirent* entry = readdir(directory)) names.emplace_back(entry->d_name);
-    closedir(directory);
-    return true;
-}
-
 unsigned long ProcessNumber() { return static_cast<unsigned long>(getpid()); }
 
-void KeepRunningOnClosedOutput() { std::signal(SIGPIPE, SIG_IGN); }
-
-bool IsTakenByNonFile(const char* path) {
-    struct stat status;
-    return lstat(path, &status) == 0 && !S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode);
+bool ProcessIsRunning(unsigned long id) {
+    if (id == 0 || id > static_cast<unsigned long>(INT_MAX)) return false;
+    return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }
+
+std::string RandomCharacters(std::size_t count) {
+    static constexpr char kCharacters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string text;
+    unsigned char bytes[64];
+    while (text.size() < count) {
+        ssize_t got = getrandom(bytes, sizeof bytes, 0);
+        if (got <= 0) {
+            // No random source at all: the clock and the process, which at
+            // least no earlier run shares.
+            timespec now;
+            clock_gettime(CLOCK_REALTIME, &now);
+            std::uint64_t mix = static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(getpid()) << 32);
+            for (unsigned char& byte : bytes) byte = static_cast<unsigned char>((mix = mix * 6364136223846793005ull + 1) >> 56);
+            got = sizeof bytes;
+        }
+        // 252 is the largest multiple of 36 a byte holds: every character
+        // is as likely as every other.
+        for (ssize_t i = 0; i < got && text.size() < count; ++i) {
+            if (bytes[i] < 252) text += kCharacters[bytes[i] % 36];
+        }
+    }
+    return text;
+}
+
+void KeepRunningOnClosedOutput() { std::signal(SIGPIPE, SIG_IGN); }
 
 // Arguments arrive in UTF-8.
 bool ArgumentToFileText(const char* argument, std::string& bytes) { return FileTextOfUtf8(argument, bytes); }
@@ -559,8 +693,33 @@ bool ReadNameList(const char* path, std::size_t limit, std::string& bytes) {
     return code == 0 || Fail(code);
 }
 
-std::FILE* CreateOutputFile(const char* temporary) {
-    int fd = open(temporary, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+std::FILE* OpenOutputStream(const char* path) {
+    // Neither made nor cut: a device or a pipe takes the bytes as they come,
+    // and anything else that has taken the name meanwhile is left alone.
+    int fd = open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        Fail(errno);
+        return nullptr;
+    }
+    struct stat status;
+    int code = fstat(fd, &status) != 0 ? errno : !S_ISCHR(status.st_mode) && !S_ISFIFO(status.st_mode) ? ENOTSUP : 0;
+    std::FILE* stream = code == 0 ? fdopen(fd, "w") : nullptr;
+    if (!stream) {
+        Fail(code ? code : errno);
+        close(fd);
+    }
+    return stream;
+}
+
+bool CloseOutputStream(std::FILE* stream) {
+    int code = std::fflush(stream) != 0 || std::ferror(stream) ? (errno ? errno : EIO) : 0;
+    if (std::fclose(stream) != 0 && code == 0) code = errno;
+    return code == 0 || Fail(code);
+}
+
+std::FILE* CreateOutputFile(const Folder& folder, const std::string& temporary) {
+    int fd = openat(FolderDescriptor(folder), temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0666);
     if (fd < 0) {
         Fail(errno);
         return nullptr;
@@ -569,31 +728,32 @@ std::FILE* CreateOutputFile(const char* temporary) {
     if (!stream) {
         Fail(errno);
         close(fd);
-        unlink(temporary);
+        unlinkat(FolderDescriptor(folder), temporary.c_str(), 0);
     }
     return stream;
 }
 
-bool CommitOutputFile(std::FILE* stream, const char* temporary, const char* target) {
+// The new file is renamed while still open, so that it is never a closed
+// file that a cleanup could take for one a run left behind.
+bool CommitOutputFile(std::FILE* stream, const Folder& folder, const std::string& temporary, const std::string& name) {
+    const int fd = FolderDescriptor(folder);
     int code = 0;
     if (std::fflush(stream) != 0 || std::ferror(stream)) code = errno ? errno : EIO;
     if (code == 0 && fsync(fileno(stream)) != 0) code = errno;
     struct stat status;
-    if (code == 0 && stat(target, &status) == 0 && S_ISREG(status.st_mode) &&
+    if (code == 0 && fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
         fchmod(fileno(stream), status.st_mode & 07777) != 0) {
         code = errno;
     }
+    if (code == 0 && renameat(fd, temporary.c_str(), fd, name.c_str()) != 0) code = errno;
+    if (code != 0) unlinkat(fd, temporary.c_str(), 0);
     if (std::fclose(stream) != 0 && code == 0) code = errno;
-    if (code == 0 && rename(temporary, target) != 0) code = errno;
-    if (code != 0) {
-        unlink(temporary);
-        return Fail(code);
-    }
-    FlushFolder(FolderOf(target).c_str());
+    if (code != 0) return Fail(code);
+    FlushEntries(folder);
     return true;
 }
 
-void DiscardOutputFile(std::FILE* stream, const char* temporary) {
+void DiscardOutputFile(std::FILE* stream, const Folder& folder, const std::string& temporary) {
+    unlinkat(FolderDescriptor(folder), temporary.c_str(), 0);
     std::fclose(stream);
-    unlink(temporary);
 }

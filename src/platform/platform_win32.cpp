@@ -14,6 +14,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <ntsecapi.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -116,7 +117,10 @@ void StateOf(const BY_HANDLE_FILE_INFORMATION& information, FileState& state) {
         (static_cast<std::uint64_t>(information.ftLastWriteTime.dwHighDateTime) << 32) |
         information.ftLastWriteTime.dwLowDateTime);
     state.links = information.nNumberOfLinks;
-    state.regular = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    state.folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    state.link = (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    state.regular = !state.folder && !state.link;
+    state.stream = false;
 }
 
 bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size) {
@@ -272,10 +276,37 @@ bool ReadFileWithState(const char* path, bool forUpdate, std::vector<std::uint8_
     return ok;
 }
 
+namespace {
+
+// Whether the last part of a path names a device in every folder: CON, PRN,
+// AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension ("nul.txt").
+bool IsDeviceName(const char* path) {
+    std::string name = path;
+    if (std::size_t slash = name.find_last_of("\\/:"); slash != std::string::npos) name.erase(0, slash + 1);
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && (name.back() == ' ')) name.pop_back();
+    for (char& c : name) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") return true;
+    return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) && name[3] >= '1' && name[3] <= '9';
+}
+
+}  // namespace
+
 bool FileStateOf(const char* path, FileState& state) {
+    if (IsDeviceName(path)) {
+        state = FileState{};
+        state.stream = true;
+        return true;
+    }
     HANDLE file = CreateFileW(WideName(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Fail();
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        state = FileState{};
+        state.stream = true;
+        return true;
+    }
     BY_HANDLE_FILE_INFORMATION information;
     bool ok = GetFileInformationByHandle(file, &information) || Fail();
     CloseHandle(file);
@@ -301,20 +332,92 @@ bool CanonicalFolder(const std::string& folder, std::string& canonical) {
     return true;
 }
 
+namespace {
+
+// The path of an entry of the folder, for the calls that take paths.
+std::wstring EntryPath(const Folder& folder, const std::string& name) {
+    std::string path = folder.path;
+    if (!path.empty() && path.back() != '\\' && path.back() != '/' && path.back() != ':') path += '\\';
+    return WideName((path + name).c_str());
+}
+
+// Opens an entry for its attributes and identity only, sharing everything,
+// a link or reparse point itself rather than what it leads to.
+HANDLE OpenEntryItself(const Folder& folder, const std::string& name) {
+    return CreateFileW(EntryPath(folder, name).c_str(), FILE_READ_ATTRIBUTES,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+// A rename that is no step of the fault plan: over an existing file
+// ReplaceFileW keeps that file's ACL, attributes and streams on the new
+// one; otherwise a plain move.
+bool MoveOver(const std::wstring& source, const std::wstring& target) {
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        return true;
+    }
+    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) || Fail();
+}
+
+}  // namespace
+
+// The folder is held open without sharing its deletion, so that no other
+// program renames or removes it while the run lasts.
+bool OpenFolder(const char* path, Folder& folder) {
+    HANDLE handle = CreateFileW(WideName(path).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return Fail();
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(handle, &information)) {
+        Fail();
+        CloseHandle(handle);
+        return false;
+    }
+    if (!(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        CloseHandle(handle);
+        SetLastError(ERROR_DIRECTORY);
+        return Fail();
+    }
+    FileState state;
+    StateOf(information, state);
+    folder.handle = reinterpret_cast<std::intptr_t>(handle);
+    folder.path = path;
+    folder.device = state.device;
+    folder.inode = state.inode;
+    folder.longestName = 255;
+    return true;
+}
+
+void CloseFolder(Folder& folder) {
+    if (folder.lock != -1) CloseHandle(reinterpret_cast<HANDLE>(folder.lock));
+    if (folder.handle != -1) CloseHandle(reinterpret_cast<HANDLE>(folder.handle));
+    folder.lock = -1;
+    folder.handle = -1;
+}
+
 // The folder is held by a lock file opened with no sharing, which the
 // system deletes when the handle closes, however the process ends.
-int WaitForFolder(const char* folder, int seconds, FolderLock& lock) {
-    std::string name = std::string(folder) + "\\.rareduzuver.lock";
+int HoldFolder(Folder& folder, int seconds) {
+    std::wstring name = EntryPath(folder, ".rareduzuver.lock");
     ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
     for (;;) {
-        HANDLE file = CreateFileW(WideName(name.c_str()).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
-                                  OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
-            lock.handle = reinterpret_cast<std::intptr_t>(file);
+            folder.lock = reinterpret_cast<std::intptr_t>(file);
             return 1;
         }
         DWORD code = GetLastError();
-        if (code != ERROR_SHARING_VIOLATION && code != ERROR_ACCESS_DENIED) {
+        // Access is denied to a lock file on its way out as well as to a
+        // folder that takes no new file: only a lock file that is there
+        // tells of another run.
+        bool another = code == ERROR_SHARING_VIOLATION ||
+                       (code == ERROR_ACCESS_DENIED && (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES ||
+                                                        GetLastError() != ERROR_FILE_NOT_FOUND));
+        if (!another) {
+            SetLastError(code);
             Fail();
             return -1;
         }
@@ -323,36 +426,79 @@ int WaitForFolder(const char* folder, int seconds, FolderLock& lock) {
     }
 }
 
-void ReleaseFolder(FolderLock& lock) {
-    if (lock.handle != -1) CloseHandle(reinterpret_cast<HANDLE>(lock.handle));
-    lock.handle = -1;
+std::size_t NameLength(const std::string& name) {
+    int length = MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+    return length > 0 ? static_cast<std::size_t>(length) : name.size();
+}
+
+const char* NameUnit() { return "characters"; }
+
+bool EntryState(const Folder& folder, const std::string& name, FileState& state) {
+    HANDLE file = OpenEntryItself(folder, name);
+    if (file == INVALID_HANDLE_VALUE) return Fail();
+    BY_HANDLE_FILE_INFORMATION information;
+    bool ok = GetFileInformationByHandle(file, &information) || Fail();
+    CloseHandle(file);
+    if (ok) StateOf(information, state);
+    return ok;
+}
+
+// Shared with readers alone: the run reads a file again (its rest, copied
+// into each prepared file) while it holds it open.
+bool OpenEntry(const Folder& folder, const std::string& name, FileHandle* handle) {
+    HANDLE file = CreateFileW(EntryPath(folder, name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return Fail();
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information) ||
+        (information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+        CloseHandle(file);
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return Fail();
+    }
+    *handle = file;
+    return true;
+}
+
+bool ListEntries(const Folder& folder, std::vector<std::string>& names) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(EntryPath(folder, "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return Fail();
+    do {
+        if (std::wcscmp(found.cFileName, L".") != 0 && std::wcscmp(found.cFileName, L"..") != 0) {
+            names.push_back(Utf8Of(found.cFileName));
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return true;
 }
 
 // The new file's ACL and attributes come from the file it replaces, which
 // ReplaceFileW keeps; `like` serves POSIX. It stays hidden until closed.
-bool CreateTemporaryFile(const char* temporary, const char*, NewFile& file, std::string&) {
+bool CreateEntry(const Folder& folder, const std::string& name, FileHandle, NewFile& file, std::string&) {
     if (FaultAtStep()) return false;
-    HANDLE made = CreateFileW(WideName(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
-                              nullptr);
+    HANDLE made = CreateFileW(EntryPath(folder, name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (made == INVALID_HANDLE_VALUE) return Fail();
     file.handle = reinterpret_cast<std::intptr_t>(made);
-    file.name = temporary;
+    file.folder = &folder;
+    file.name = name;
     return true;
 }
 
-bool WriteToTemporaryFile(NewFile& file, const std::uint8_t* data, std::size_t size) {
+bool WriteToNewFile(NewFile& file, const std::uint8_t* data, std::size_t size) {
     return WriteAll(reinterpret_cast<HANDLE>(file.handle), data, size);
 }
 
-bool CloseTemporaryFile(NewFile& file) {
+bool CloseNewFile(NewFile& file) {
     HANDLE handle = reinterpret_cast<HANDLE>(file.handle);
     if (FaultAtStep() || !(FlushFileBuffers(handle) || Fail())) {
-        AbandonTemporaryFile(file);
+        AbandonNewFile(file);
         return false;
     }
     CloseHandle(handle);
     file.handle = -1;
-    std::wstring name = WideName(file.name.c_str());
+    std::wstring name = EntryPath(*file.folder, file.name);
     if (SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL)) return true;
     Fail();
     DWORD code = lastError;
@@ -361,58 +507,81 @@ bool CloseTemporaryFile(NewFile& file) {
     return false;
 }
 
-void AbandonTemporaryFile(NewFile& file) {
+void AbandonNewFile(NewFile& file) {
     if (file.handle == -1) return;
     DWORD code = lastError;
     CloseHandle(reinterpret_cast<HANDLE>(file.handle));
-    DeleteFileW(WideName(file.name.c_str()).c_str());
+    DeleteFileW(EntryPath(*file.folder, file.name).c_str());
     file.handle = -1;
     lastError = code;
 }
 
-bool MarkFolder(const char* path, bool present) {
-    std::wstring name = WideName(path);
-    if (!present) return DeleteFileW(name.c_str()) || Fail();
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+// Each prepared file was flushed as it was written.
+bool FlushPrepared(const Folder&) { return true; }
+
+bool MarkEntry(const Folder& folder, const std::string& name, bool present) {
+    std::wstring path = EntryPath(folder, name);
+    if (!present) return DeleteFileW(path.c_str()) || Fail();
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Fail();
     bool ok = FlushFileBuffers(file) || Fail();
     CloseHandle(file);
     return ok;
 }
 
-// Each prepared file was flushed as it was written.
-bool FlushPreparedFiles(const char*) { return true; }
-
-// Over an existing file ReplaceFileW keeps that file's ACL, attributes and
-// streams on the new one; otherwise a plain move.
-bool RenameOver(const char* from, const char* to) {
+bool RenameEntry(const Folder& folder, const std::string& from, const std::string& to, bool replace) {
     if (FaultAtStep()) return false;
-    std::wstring source = WideName(from), target = WideName(to);
-    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
-        ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-        return true;
-    }
-    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) || Fail();
+    std::wstring source = EntryPath(folder, from), target = EntryPath(folder, to);
+    if (replace) return MoveOver(source, target);
+    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) || Fail();
 }
 
-bool RemoveFileStep(const char* path) {
+bool RemoveEntry(const Folder& folder, const std::string& name) {
     if (FaultAtStep()) return false;
-    return DeleteFileW(WideName(path).c_str()) || Fail();
+    return DeleteFileW(EntryPath(folder, name).c_str()) || Fail();
 }
 
 // A rename with MOVEFILE_WRITE_THROUGH is on the disk when it returns.
-void FlushFolder(const char*) {}
+void FlushEntries(const Folder&) {}
 
-std::string ReplacementRefusal(const char*) { return {}; }
+// A read-only file is not replaced by a rename, nor is one that another
+// program holds open without sharing its deletion: opening it for deletion
+// tells, and changes nothing.
+std::string EntryRefusal(const Folder& folder, const std::string& name) {
+    std::wstring path = EntryPath(folder, name);
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return {};
+    if (attributes & FILE_ATTRIBUTE_READONLY) return "is read-only";
+    HANDLE file = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return {};
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION ? "is held open by another program" : "";
+}
 
-bool WriteIntoFile(const char* path, std::int64_t offset, const std::uint8_t* data, std::size_t size,
-                   std::int64_t length) {
+std::string FolderRefusal(const Folder&) { return {}; }
+
+bool WriteIntoEntry(const Folder& folder, const std::string& name, const FileState& expected, std::int64_t offset,
+                    const std::uint8_t* data, std::size_t size, std::int64_t length) {
     if (FaultAtStep()) return false;
-    HANDLE file = CreateFileW(WideName(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(EntryPath(folder, name).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Fail();
+    BY_HANDLE_FILE_INFORMATION information;
+    bool ok = GetFileInformationByHandle(file, &information) || Fail();
+    FileState now;
+    if (ok) StateOf(information, now);
+    // Only into the file that was checked, never one put in its place.
+    if (ok && (now.device != expected.device || now.inode != expected.inode)) {
+        SetLastError(ERROR_FILE_INVALID);
+        ok = Fail();
+    }
     LARGE_INTEGER at;
     at.QuadPart = offset;
-    bool ok = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || Fail();
+    if (ok) ok = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || Fail();
     if (ok) ok = WriteAll(file, data, size);
     if (ok && length >= 0) {
         at.QuadPart = length;
@@ -423,26 +592,39 @@ bool WriteIntoFile(const char* path, std::int64_t offset, const std::uint8_t* da
     return ok;
 }
 
-bool FolderEntries(const char* folder, std::vector<std::string>& names) {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(WideName((std::string(folder) + "\\*").c_str()).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return Fail();
-    do {
-        names.push_back(Utf8Of(found.cFileName));
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return true;
+unsigned long ProcessNumber() { return GetCurrentProcessId(); }
+
+bool ProcessIsRunning(unsigned long id) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
 }
 
-unsigned long ProcessNumber() { return GetCurrentProcessId(); }
+std::string RandomCharacters(std::size_t count) {
+    static constexpr char kCharacters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string text;
+    unsigned char bytes[64];
+    while (text.size() < count) {
+        if (!SystemFunction036(bytes, sizeof bytes)) {
+            // No random source at all: the clock and the process, which at
+            // least no earlier run shares.
+            std::uint64_t mix = GetTickCount64() ^ (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32);
+            for (unsigned char& byte : bytes) byte = static_cast<unsigned char>((mix = mix * 6364136223846793005ull + 1) >> 56);
+        }
+        // 252 is the largest multiple of 36 a byte holds: every character
+        // is as likely as every other.
+        for (unsigned char byte : bytes) {
+            if (byte < 252 && text.size() < count) text += kCharacters[byte % 36];
+        }
+    }
+    return text;
+}
 
 // A Windows process is not ended by a closed output.
 void KeepRunningOnClosedOutput() {}
-
-bool IsTakenByNonFile(const char* path) {
-    DWORD attributes = GetFileAttributesW(WideName(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // Arguments of a plain command line arrive in the ANSI code page, the
 // files' own single-byte encoding on the machines that write them: their
@@ -549,9 +731,45 @@ bool ReadNameList(const char* path, std::size_t limit, std::string& bytes) {
     return ok;
 }
 
-std::FILE* CreateOutputFile(const char* temporary) {
-    HANDLE file = CreateFileW(WideName(temporary).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+std::FILE* OpenOutputStream(const char* path) {
+    // Neither made nor cut: a device or a pipe takes the bytes as they come,
+    // and anything else that has taken the name meanwhile is left alone.
+    HANDLE file = CreateFileW(WideName(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        Fail();
+        return nullptr;
+    }
+    DWORD type = GetFileType(file);
+    int descriptor = type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE
+                         ? _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_TEXT)
+                         : -1;
+    std::FILE* stream = descriptor < 0 ? nullptr : _fdopen(descriptor, "w");
+    if (!stream) {
+        SetLastError(descriptor < 0 && type != FILE_TYPE_CHAR && type != FILE_TYPE_PIPE ? ERROR_NOT_SUPPORTED
+                                                                                         : ERROR_NOT_ENOUGH_MEMORY);
+        Fail();
+        if (descriptor < 0) CloseHandle(file); else _close(descriptor);
+    }
+    return stream;
+}
+
+bool CloseOutputStream(std::FILE* stream) {
+    bool ok = std::fflush(stream) == 0 && !std::ferror(stream);
+    if (std::fclose(stream) != 0) ok = false;
+    if (!ok) {
+        SetLastError(ERROR_WRITE_FAULT);
+        Fail();
+    }
+    return ok;
+}
+
+// Opened with no sharing: no other program, and no other run's cleanup,
+// can remove the file while this run writes it.
+std::FILE* CreateOutputFile(const Folder& folder, const std::string& temporary) {
+    std::wstring path = EntryPath(folder, temporary);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         Fail();
         return nullptr;
@@ -562,12 +780,12 @@ std::FILE* CreateOutputFile(const char* temporary) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         Fail();
         if (descriptor < 0) CloseHandle(file); else _close(descriptor);
-        DeleteFileW(WideName(temporary).c_str());
+        DeleteFileW(path.c_str());
     }
     return stream;
 }
 
-bool CommitOutputFile(std::FILE* stream, const char* temporary, const char* target) {
+bool CommitOutputFile(std::FILE* stream, const Folder& folder, const std::string& temporary, const std::string& name) {
     bool ok = std::fflush(stream) == 0 && !std::ferror(stream);
     if (!ok) SetLastError(ERROR_WRITE_FAULT);
     if (ok) ok = FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)))) != 0;
@@ -576,16 +794,17 @@ bool CommitOutputFile(std::FILE* stream, const char* temporary, const char* targ
         SetLastError(ERROR_WRITE_FAULT);
         ok = Fail();
     }
-    if (ok) ok = RenameOver(temporary, target);
+    std::wstring path = EntryPath(folder, temporary);
+    if (ok) ok = MoveOver(path, EntryPath(folder, name));
     if (!ok) {
         DWORD code = lastError;
-        DeleteFileW(WideName(temporary).c_str());
+        DeleteFileW(path.c_str());
         lastError = code;
     }
     return ok;
 }
 
-void DiscardOutputFile(std::FILE* stream, const char* temporary) {
+void DiscardOutputFile(std::FILE* stream, const Folder& folder, const std::string& temporary) {
     std::fclose(stream);
-    DeleteFileW(WideName(temporary).c_str());
+    DeleteFileW(EntryPath(folder, temporary).c_str());
 }

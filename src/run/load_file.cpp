@@ -44,8 +44,8 @@ bool SameExtension(const char* a, const char* b) {
 
 // Opens, allocates, reads and closes, in the order of the Windows calls.
 LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* got, std::int64_t* length,
-                          Sha256* digest) {
-    if (std::strlen(name) > kNameRoom) return LoadFailure::NameTooLong;
+                          Sha256* digest, std::size_t longest) {
+    if (std::strlen(name) > longest) return LoadFailure::NameTooLong;
     FileHandle handle;
     if (!OpenFileForRead(name, &handle)) return LoadFailure::Open;
     if (length && !FileLength(handle, length)) {

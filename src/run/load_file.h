@@ -12,8 +12,11 @@
 #include "run/file_kind.h"
 #include "run/run_state.h"
 
-// The longest name a run holds.
-inline constexpr std::size_t kNameRoom = sizeof(RunState::firstName) - 1;
+// The longest name a plain command line takes; a run with options takes a
+// path as long as its room, each part of it as long as the file system
+// allows.
+inline constexpr std::size_t kNameRoom = 255;
+inline constexpr std::size_t kLongestPath = kPathRoom - 1;
 
 // A letter a-z in upper case; any other character as it is.
 constexpr char UpperCaseLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -30,10 +33,12 @@ bool SameExtension(const char* a, const char* b);
 // held is read into as it is: the caller has zeroed what the last file
 // filled, which `got` tells. `length`, when asked for, receives the file's
 // real length, however long. `digest`, when given, is fed every byte of the
-// file, those past the block read on in pieces from the same open file.
+// file, those past the block read on in pieces from the same open file. A
+// name longer than `longest` is refused as too long.
 enum class LoadFailure { None, NameTooLong, Open, Memory, Read };
 LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* got = nullptr,
-                          std::int64_t* length = nullptr, Sha256* digest = nullptr);
+                          std::int64_t* length = nullptr, Sha256* digest = nullptr,
+                          std::size_t longest = kLongestPath);
 int LoadFailureCode(LoadFailure failure);
 // "Error opening file %s\nrc=%d msg=%s": the first file's open message, and
 // the message of any file whose block cannot be had.

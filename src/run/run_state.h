@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -36,9 +37,11 @@ struct RunOptions {
     std::vector<const char*> ignore;  // --ignore PATTERN
 };
 
+// Room for the longest path a run with options takes, its end included (a
+// plain command line takes names of kNameRoom bytes at most).
+inline constexpr std::size_t kPathRoom = 4096;
+
 struct RunState {
-    char firstName[256] = {};
-    char secondName[256] = {};
     char firstExtension[20] = {};
     char secondExtension[20] = {};
     bool compareMode = false;
@@ -50,6 +53,10 @@ struct RunState {
     std::FILE* out = stdout;
     FunctionListSource functionListSource;
     RunOptions options;
+    // Last, so that the room for long paths leaves the places of the
+    // members every report reads as they were.
+    char firstName[kPathRoom] = {};
+    char secondName[kPathRoom] = {};
 };
 
 // Refuses the run with the message `format` makes, in the run's output

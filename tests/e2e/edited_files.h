@@ -15,10 +15,25 @@
 #include <string>
 #include <vector>
 
+#include "session_builder.h"
 #include "tool_runner.h"
 
 inline bool FileExists(const Sandbox& sandbox, const std::string& name) {
     return std::filesystem::exists(std::filesystem::path(sandbox.Folder()) / name);
+}
+
+// A full profile whose last used port is `port`, and the text --set prints
+// when the port of such a profile changes.
+inline Bytes ProfileWithPort(int port) {
+    SessionBuilder profile = FullSessionProfile();
+    profile.Set("Last Used Port", port);
+    return profile.Build();
+}
+
+inline std::string PortChangeText(const std::string& beforeName, const std::string& name, int from, int to) {
+    return "\nComparing SES files " + beforeName + " : " + name + "\n" +
+           "\nGeneral Options ----------------------------------------\n\n" + "Last Used Port:                " +
+           std::to_string(from) + " : " + std::to_string(to) + "\n";
 }
 
 inline Bytes ReadBack(const Sandbox& sandbox, const std::string& name) {
@@ -41,16 +56,17 @@ inline std::vector<std::string> Names(const Sandbox& sandbox, const std::string&
     return names;
 }
 
-// The files of the sandbox folder, sorted, each with its size and a
+// The files of the sandbox folder (or its folder `under`), sorted, each with its size and a
 // checksum of its bytes (folders by name alone): a picture of the folder to
 // compare before and after a run.
-inline std::string FolderPicture(const Sandbox& sandbox) {
-    const std::vector<std::string> names = Names(sandbox);
+inline std::string FolderPicture(const Sandbox& sandbox, const std::string& under = "") {
+    const std::vector<std::string> names = Names(sandbox, under);
+    const std::string prefix = under.empty() ? "" : under + "/";
     std::string picture;
     for (const std::string& name : names) {
         picture += name;
-        if (std::filesystem::is_regular_file(std::filesystem::path(sandbox.Folder()) / name)) {
-            Bytes bytes = ReadBack(sandbox, name);
+        if (std::filesystem::is_regular_file(std::filesystem::path(sandbox.Folder()) / (prefix + name))) {
+            Bytes bytes = ReadBack(sandbox, prefix + name);
             std::uint32_t sum = 2166136261u;  // FNV-1a
             for (std::uint8_t b : bytes) sum = (sum ^ b) * 16777619u;
             picture.append(" ").append(std::to_string(bytes.size())).append(" ").append(std::to_string(sum));
@@ -97,4 +113,33 @@ inline ToolRun FinishPaused(PausedRun& run) {
     done.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     done.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return done;
+}
+
+// Runs the tool through `prefix` (such as setpriv), returning its output and
+// status; standard error is not seen this way.
+inline ToolRun RunThrough(const Sandbox& sandbox, std::vector<std::string> prefix, const std::vector<std::string>& arguments) {
+    std::vector<std::string> words = ToolWords();
+    prefix.insert(prefix.end(), words.begin(), words.end());
+    int input = -1, output = -1;
+    int process = sandbox.Start(prefix, arguments, &input, &output);
+    close(input);
+    ToolRun run;
+    char buffer[65536];
+    for (ssize_t got; (got = read(output, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        run.out.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(output);
+    int status = 0;
+    waitpid(process, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return run;
+}
+
+inline const std::vector<std::string> kOrdinaryUser = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+
+inline bool CanRunAsOrdinaryUser() {
+    return geteuid() == 0 && std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null") == 0;
 }

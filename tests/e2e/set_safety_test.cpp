@@ -33,11 +33,7 @@ namespace {
 
 const std::string kNothingChanged = "No file was changed.\n";
 
-Bytes Profile(int port) {
-    SessionBuilder profile = FullSessionProfile();
-    profile.Set("Last Used Port", port);
-    return profile.Build();
-}
+Bytes Profile(int port) { return ProfileWithPort(port); }
 
 // p0.ses, p1.ses, ...
 std::string ProfileName(int i) {
@@ -48,38 +44,7 @@ std::string ProfileName(int i) {
 
 // The text --set prints for one session whose port changes.
 std::string PortChange(const std::string& beforeName, const std::string& name, int from, int to) {
-    return "\nComparing SES files " + beforeName + " : " + name + "\n" +
-           "\nGeneral Options ----------------------------------------\n\n" + "Last Used Port:                " +
-           std::to_string(from) + " : " + std::to_string(to) + "\n";
-}
-
-// Runs the tool through `prefix` (such as setpriv), returning its output and
-// status; standard error is not seen this way.
-ToolRun RunThrough(const Sandbox& sandbox, std::vector<std::string> prefix, const std::vector<std::string>& arguments) {
-    std::vector<std::string> words = ToolWords();
-    prefix.insert(prefix.end(), words.begin(), words.end());
-    int input = -1, output = -1;
-    int process = sandbox.Start(prefix, arguments, &input, &output);
-    close(input);
-    ToolRun run;
-    char buffer[65536];
-    for (ssize_t got; (got = read(output, buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        run.out.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(output);
-    int status = 0;
-    waitpid(process, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    return run;
-}
-
-const std::vector<std::string> kOrdinaryUser = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-
-bool CanRunAsOrdinaryUser() {
-    return geteuid() == 0 && std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null") == 0;
+    return PortChangeText(beforeName, name, from, to);
 }
 
 // Three profiles, each with a backup of an earlier change.
@@ -162,6 +127,71 @@ TEST(SetFaults, ARollbackThatFailsTooSaysWhichFilesChangedAndEndsWithStatus9) {
     EXPECT_TRUE(document["files"][0]["oldBytes"].get<std::string>().starts_with(".a.ses.rdz-old-"));
     EXPECT_EQ(document["files"][1], nlohmann::json::parse(R"({"file": "b.ses", "result": "not changed"})"));
     EXPECT_EQ(document["files"][2], nlohmann::json::parse(R"({"file": "c.ses", "result": "not changed"})"));
+}
+
+// After the renames, old bytes that NAME.bak cannot take are never lost: a
+// numbered backup takes them, and the run says so instead of telling of a
+// backup replaced.
+TEST(SetBackups, OldBytesTheBackupCannotTakeBecomeANumberedBackup) {
+    Sandbox sandbox;
+    WriteProfilesWithBackups(sandbox);
+    // The first of the backups' renames, a.ses's.
+    sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "fail:" + std::to_string(3 * 6 + 3 + 1));
+    ToolRun run = sandbox.Run({"--set", "Last Used Port", "1", "a.ses", "b.ses", "c.ses"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::string replaced = " was replaced (--numbered-backups keeps each one).\n";
+    EXPECT_TRUE(run.out.starts_with(PortChange("a.ses.bak.~1~", "a.ses", 23, 1) +
+                                    "rareduzuver: a.ses: its old bytes could not become a.ses.bak, so they are kept "
+                                    "as a.ses.bak.~1~ (a.ses.bak is as it was)\n" + FullDiskCode()))
+        << run.out;
+    EXPECT_TRUE(run.out.ends_with(PortChange("b.ses.bak", "b.ses", 23, 1) + "The earlier b.ses.bak" + replaced +
+                                  PortChange("c.ses.bak", "c.ses", 23, 1) + "The earlier c.ses.bak" + replaced))
+        << run.out;
+    EXPECT_EQ(ReadBack(sandbox, "a.ses.bak"), Profile(24));
+    EXPECT_EQ(ReadBack(sandbox, "a.ses.bak.~1~"), Profile(23));
+    EXPECT_EQ(ReadBack(sandbox, "b.ses.bak"), Profile(23));
+    EXPECT_EQ(Names(sandbox), (std::vector<std::string>{"a.ses", "a.ses.bak", "a.ses.bak.~1~", "b.ses", "b.ses.bak",
+                                                        "c.ses", "c.ses.bak"}));
+}
+
+// When no name takes them, they stay where they were prepared, with the
+// mark that makes the next run keep them: a leftover is removed only when
+// another file holds its bytes.
+TEST(SetBackups, OldBytesNoNameCanTakeAreKeptByTheNextRun) {
+    Sandbox sandbox;
+    WriteProfilesWithBackups(sandbox);
+    sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "fail:" + std::to_string(3 * 6 + 3 + 1) + "+");
+    ToolRun run = sandbox.Run({"--set", "Last Used Port", "1", "a.ses", "b.ses", "c.ses"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* name : {"a.ses", "b.ses", "c.ses"}) {
+        std::string told = std::string("rareduzuver: ") + name + ": changed, but its old bytes could not become " +
+                           name + ".bak; they are in ." + name + ".rdz-old-";
+        EXPECT_NE(run.out.find(told), std::string::npos) << run.out;
+        EXPECT_EQ(ReadBack(sandbox, name), Profile(1)) << name;
+    }
+    EXPECT_EQ(run.out.find("was replaced"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(", which the next run in this folder keeps as a numbered backup\n" + FullDiskCode()),
+              std::string::npos)
+        << run.out;
+    sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", std::nullopt);
+    ToolRun next = sandbox.Run({"--no-backup", "--set", "Last Used Port", "2", "a.ses", "b.ses", "c.ses"});
+    EXPECT_EQ(next.status, 0) << next.out;
+    for (const char* name : {"a.ses", "b.ses", "c.ses"}) {
+        // "Kept FOLDER/.a.ses.rdz-old-RUN, left behind by a run that ended
+        // early, as FOLDER/a.ses.bak.~1~."
+        std::size_t at = next.out.find(std::string("/.") + name + ".rdz-old-");
+        ASSERT_NE(at, std::string::npos) << next.out;
+        std::size_t line = next.out.rfind('\n', at) + 1;
+        std::string told = next.out.substr(line, next.out.find('\n', at) - line);
+        EXPECT_TRUE(told.starts_with("Kept ")) << next.out;
+        EXPECT_TRUE(told.ends_with(std::string(", left behind by a run that ended early, as ") +
+                                   told.substr(5, told.find("/.") + 1 - 5) + name + ".bak.~1~."))
+            << told;
+        EXPECT_EQ(ReadBack(sandbox, std::string(name) + ".bak.~1~"), Profile(23)) << name;
+        EXPECT_EQ(ReadBack(sandbox, std::string(name) + ".bak"), Profile(24)) << name;
+    }
+    EXPECT_EQ(Names(sandbox).size(), 9u);
 }
 
 // A run killed at any step leaves every file old or new, whole; the next
@@ -536,9 +566,11 @@ TEST(SetFiles, TheSameFileNamedTwiceChangesOnceAndItsBackupIsTheOriginal) {
     EXPECT_EQ(ReadBack(sandbox, "a.ses"), Profile(1));
 }
 
+// A name whose backup would be longer than the file system takes (the
+// files prepared beside it shorten their names to fit).
 TEST(SetFiles, ANameTooLongForTheFileBesideItChangesNoFile) {
     Sandbox sandbox;
-    std::string longName = std::string(240, 'n') + ".ses";
+    std::string longName = std::string(248, 'n') + ".ses";
     sandbox.Write("a.ses", Profile(23));
     sandbox.Write(longName, Profile(23));
     std::string folder = FolderPicture(sandbox);
