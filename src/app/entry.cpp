@@ -115,6 +115,17 @@ int RunAskedMode(RunState& run, const CommandLine& line) {
     return RunReport(run, line.names[0], line.nameCount == 2 ? line.names[1] : "", true);
 }
 
+// The mode, then what folders and patterns passed over, said after a text
+// report (a JSON report has it as a member; CSV, a page and a converted
+// keymap have no place for it).
+int RunAndSay(RunState& run, const CommandLine& line) {
+    int status = RunAskedMode(run, line);
+    if (run.hiddenLeftOut > 0 && run.options.format == OutputFormat::Text && line.mode != RunMode::Convert) {
+        std::fprintf(run.out, "rareduzuver: %s\n", HiddenLeftOutText(run.hiddenLeftOut).c_str());
+    }
+    return status;
+}
+
 // Copies the whole of `from`, from its start, to `to`.
 void CopyStream(std::FILE* from, std::FILE* to) {
     std::rewind(from);
@@ -139,7 +150,7 @@ int RunIntoFile(RunState& run, const CommandLine& line) {
     }
     std::FILE* screen = run.out;
     run.out = file;
-    int status = RunAskedMode(run, line);
+    int status = RunAndSay(run, line);
     run.out = screen;
     if (status == kStatusError) {
         CopyStream(file, screen);
@@ -161,17 +172,19 @@ int RunWithOptions(int argc, const char* const* argv, RunState& run) {
     if (int status = ParseOptions(argc, argv, run.out, line); status != kStatusOk) return status;
     run.options = line.options;
     run.options.given = true;
+    if (line.functionList) run.functionListSource = {FunctionListSource::NamedFile, nullptr, 0, line.functionList};
     FileArguments files;
     if (line.mode != RunMode::Help && line.mode != RunMode::Version) {
         int status = ExpandFileArguments(run, line, files);
         if (status != kStatusOk) return status;
         line.names = files.names.data();
         line.nameCount = static_cast<int>(files.names.size());
+        run.hiddenLeftOut = files.hiddenLeftOut;
     }
     if (line.options.output && line.mode != RunMode::Help && line.mode != RunMode::Version) {
         return RunIntoFile(run, line);
     }
-    return RunAskedMode(run, line);
+    return RunAndSay(run, line);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "edit/edit_transaction.h"
 #include "edit/set_changes.h"
 #include "output/json_writer.h"
+#include "run/report_json.h"
 #include "platform/platform.h"
 
 namespace {
@@ -254,8 +255,7 @@ int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char*
     if (run.options.format == OutputFormat::Json) {
         json = std::make_unique<JsonWriter>(run.out);
         json->BeginObject();
-        json->Key("schema");
-        json->Number(1);
+        WriteSchema(*json, run);
         json->Key("kind");
         json->Text("set");
         json->Key("dryRun");

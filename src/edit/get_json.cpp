@@ -4,13 +4,13 @@
 // file's values in the order of the paths. The files in command-line order.
 #include "edit/get_rows.h"
 #include "output/json_writer.h"
+#include "run/report_json.h"
 
 void WriteGetJson(const RunState& run, const GetRows& rows) {
     const bool one = rows.paths.size() == 1;
     JsonWriter json(run.out);
     json.BeginObject();
-    json.Key("schema");
-    json.Number(1);
+    WriteSchema(json, run);
     if (one) {
         json.Key("path");
         json.Text(rows.paths[0]);

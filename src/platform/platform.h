@@ -194,6 +194,20 @@ bool ExpandsPatterns();
 char FolderSeparator();
 // Whether `path` names an existing folder.
 bool IsFolder(const char* path);
+// The length of a prefix that hands a path to the system as it is
+// (Windows: "\\?\", "\\?\UNC\" and "\\.\"), whose "?" is no
+// pattern; 0 for none, and always 0 elsewhere.
+std::size_t PathPrefixLength(const char* path);
+// Whether a file `name` matches `pattern`: "*" stands for any run of
+// characters, "?" for one, and letters match in either case as the
+// system's own file names do (Windows: by its upper-case table, as
+// CompareStringOrdinal with case ignored, so that "É*" matches "école";
+// elsewhere ASCII letters).
+bool NameMatches(const char* pattern, const char* name);
+// Whether folder entry `a` is listed before `b`: as dir /on lists them on
+// Windows (lstrcmpi, the user's alphabetical order, case ignored);
+// elsewhere ASCII letters in either case, then the bytes.
+bool NameBefore(const std::string& a, const std::string& b);
 // One entry of a folder: its (long) name; whether it is a folder (a link
 // to a folder is one); whether it is a symbolic link (on Windows any
 // reparse point: a link or a junction); and the identity of what it leads
@@ -203,13 +217,14 @@ struct FolderEntry {
     std::string name;
     bool folder = false;
     bool link = false;
+    bool hidden = false;  // hidden from a plain listing (see ListFolder)
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
 };
 // The entries directly in `folder` ("" is the current folder), but "." and
-// "..", and those the system hides from a plain listing (Windows: hidden and
-// system files, as dir leaves them out; elsewhere names beginning with ".").
-// In no particular order. Returns false with LastErrorCode() set when the
+// "..". Those the system hides from a plain listing (Windows: hidden and
+// system files, as dir leaves them out; elsewhere names beginning with ".")
+// are marked `hidden`. In no particular order. Returns false with LastErrorCode() set when the
 // folder cannot be read.
 bool ListFolder(const char* folder, std::vector<FolderEntry>& entries);
 

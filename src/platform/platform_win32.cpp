@@ -43,13 +43,45 @@ bool Fail() {
 // the ANSI code page.
 bool utf8Names = false;
 
-// A UTF-8 name as the W calls take it.
-std::wstring WideName(const char* name) {
-    int length = MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0);
+std::wstring WideOf(const char* text) {
+    int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
     if (length <= 0) return std::wstring();
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, name, -1, wide.data(), length);
+    MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
     wide.resize(static_cast<std::size_t>(length - 1));
+    return wide;
+}
+
+// The length of a "\\?\" or "\\.\" prefix: the system takes the rest
+// as it is, with no "." or ".." and no "/".
+template <typename Unit>
+std::size_t PrefixLength(const Unit* path) {
+    if (path[0] != Unit('\\') || path[1] != Unit('\\') || (path[2] != Unit('?') && path[2] != Unit('.')) ||
+        path[3] != Unit('\\')) {
+        return 0;
+    }
+    return 4;
+}
+
+// Paths this long (MAX_PATH less the room CreateDirectory keeps for a
+// short name) need the "\\?\" form to reach the W calls whole.
+constexpr std::size_t kLongPath = MAX_PATH - 12;
+
+// A UTF-8 name as the W calls take it. A path too long for them is made
+// whole and absolute, as the system itself would (the current folder put
+// before a relative one, "." and ".." taken out, "/" made "\\"), and given
+// the prefix that lifts MAX_PATH: "\\?\C:\..." or "\\?\UNC\server\share\...".
+std::wstring WideName(const char* name) {
+    std::wstring wide = WideOf(name);
+    if (wide.size() < kLongPath || PrefixLength(wide.c_str()) != 0) return wide;
+    DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return wide;
+    std::wstring full(length, L'\0');
+    length = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    if (length == 0 || length >= full.size()) return wide;
+    full.resize(length);
+    if (full.size() > 2 && full[0] == L'\\' && full[1] == L'\\') return L"\\\\?\\UNC\\" + full.substr(2);
+    if (full.size() > 2 && full[1] == L':') return L"\\\\?\\" + full;
     return wide;
 }
 
@@ -458,6 +490,32 @@ bool ExpandsPatterns() { return true; }
 
 char FolderSeparator() { return '\\'; }
 
+std::size_t PathPrefixLength(const char* path) { return PrefixLength(path); }
+
+namespace {
+
+// Two UTF-16 units alike as the system's file names are: by its upper-case
+// table, whatever the user's language.
+bool SameUnit(wchar_t a, wchar_t b) {
+    return a == b || CompareStringOrdinal(&a, 1, &b, 1, TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+bool NameMatches(const char* pattern, const char* name) {
+    const std::wstring widePattern = WideOf(pattern), wideName = WideOf(name);
+    return MatchesPattern(widePattern.c_str(), wideName.c_str(), SameUnit);
+}
+
+// As dir /on orders a listing: lstrcmpi, which is CompareString in the
+// user's language with case ignored; names alike so by their units.
+bool NameBefore(const std::string& a, const std::string& b) {
+    const std::wstring first = WideOf(a.c_str()), second = WideOf(b.c_str());
+    int order = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, first.c_str(), -1, second.c_str(), -1);
+    if (order == CSTR_LESS_THAN || order == CSTR_GREATER_THAN) return order == CSTR_LESS_THAN;
+    return first < second;
+}
+
 bool IsFolder(const char* path) {
     DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -491,9 +549,10 @@ bool ListFolder(const char* folder, std::vector<FolderEntry>& entries) {
             const auto* found = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer + at);
             const std::wstring name(found->FileName, found->FileNameLength / sizeof(wchar_t));
             const DWORD attributes = found->FileAttributes;
-            if (!(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) && name != L"." && name != L"..") {
+            if (name != L"." && name != L"..") {
                 FolderEntry entry;
                 entry.name = Utf8Of(name.c_str());
+                entry.hidden = (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
                 entry.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
                 entry.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
                 entry.device = volume;

@@ -41,6 +41,9 @@ struct RunState {
     std::FILE* out = stdout;
     FunctionListSource functionListSource;
     RunOptions options;
+    // Hidden or system parameter files that folders and patterns passed
+    // over: said after a text report, a member of a JSON one.
+    int hiddenLeftOut = 0;
 };
 
 // Refuses the run with the message `format` makes, in the run's output

@@ -2,14 +2,14 @@
 // named as the kind's listing names it, with "alike" and one cell per
 // file (the shown text, or null where a file lacks the row).
 #include "output/json_writer.h"
+#include "run/report_json.h"
 #include "run/run_state.h"
 #include "table/table.h"
 
 void WriteTableJson(const RunState& run, const Table& table, const std::vector<int>& rows) {
     JsonWriter json(run.out);
     json.BeginObject();
-    json.Key("schema");
-    json.Number(1);
+    WriteSchema(json, run);
     json.Key("kind");
     json.Text(table.kind->jsonKind);
     json.Key("files");
