@@ -55,7 +55,8 @@ struct FileArguments {
     std::vector<const char*> names;  // into storage
     int hiddenLeftOut = 0;  // hidden or system parameter files that folders and patterns passed over
 };
-// "2 hidden or system files left out (--hidden takes them)".
+// "2 hidden files left out (--hidden takes them)": hidden or system files
+// on Windows, names that begin with "." elsewhere.
 std::string HiddenLeftOutText(int count);
 // Turns the file arguments of a run with options, and the names of its
 // --files-from list after them, into the names of its files: a folder

@@ -366,8 +366,8 @@ private:
 }  // namespace
 
 std::string HiddenLeftOutText(int count) {
-    return std::to_string(count) + (count == 1 ? " hidden or system file left out (--hidden takes it)"
-                                               : " hidden or system files left out (--hidden takes them)");
+    return std::to_string(count) + (count == 1 ? " hidden file left out (--hidden takes it)"
+                                               : " hidden files left out (--hidden takes them)");
 }
 
 int ExpandFileArguments(const RunState& run, const CommandLine& line, FileArguments& files) {

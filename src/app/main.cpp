@@ -21,7 +21,16 @@ int main(int argc, char** argv) {
         arguments.clear();
         for (const std::string& word : words) arguments.push_back(word.c_str());
     }
-    int status = RunTool(static_cast<int>(arguments.size()), arguments.data(), stdout);
+    // On a console the output is shown as characters, whatever the console's
+    // code page; into a file or a pipe its bytes go out as they are.
+    std::FILE* console = OpenConsoleBuffer();
+    int status = RunTool(static_cast<int>(arguments.size()), arguments.data(), console ? console : stdout);
+    if (console) {
+        const bool withOptions = BeginsWithOption(argc, argv);
+        if (!ShowOnConsole(console, withOptions ? ConsoleText::Utf8OrLatin1 : ConsoleText::AnsiCodePage)) {
+            status = kStatusError;
+        }
+    }
     std::fflush(stdout);
     return status;
 }

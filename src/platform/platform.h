@@ -55,6 +55,28 @@ int NameTooLongErrorCode();
 // written as CR LF): for outputs that write their own CR LF, such as CSV.
 void WriteBytesAsGiven(std::FILE* out);
 
+// --- Standard output on a console --------------------------------------
+//
+// A console shows text in its own code page (437 or 850 in a new cmd.exe
+// window), which is neither the ANSI code page a plain command line writes
+// nor the UTF-8 of the runs with options. When standard output is a console
+// (on Windows; never elsewhere) OpenConsoleBuffer gives a stream that
+// gathers the run's output, and ShowOnConsole writes what it gathered to the
+// console as characters (WriteConsoleW), whatever its code page, then
+// closes the stream: the bytes read as the ANSI code page, or as UTF-8 where
+// they are UTF-8 and each other byte as the character of its number
+// (ISO-8859-1, the files' texts as every output of the runs with options
+// reads them). An output into a file or a pipe never comes here, and keeps
+// its bytes as they are.
+enum class ConsoleText : std::uint8_t { AnsiCodePage, Utf8OrLatin1 };
+std::FILE* OpenConsoleBuffer();
+// Returns false when the console took not all of it.
+bool ShowOnConsole(std::FILE* gathered, ConsoleText text);
+// Shows `line` (ASCII) on the console at once, over the last line shown
+// so, for the progress of a long run; nothing when standard output is no
+// console. An empty line clears it.
+void ShowProgress(const char* line);
+
 // A block that releases itself when its owner is done with it.
 struct BlockRelease {
     void operator()(std::uint8_t* block) const { ReleaseBlock(block); }

@@ -619,3 +619,8 @@ void DiscardOutputFile(std::FILE* stream, const char* temporary) {
     std::fclose(stream);
     unlink(temporary);
 }
+
+// A terminal here takes the bytes as they are.
+std::FILE* OpenConsoleBuffer() { return nullptr; }
+bool ShowOnConsole(std::FILE*, ConsoleText) { return true; }
+void ShowProgress(const char*) {}

@@ -648,3 +648,127 @@ void DiscardOutputFile(std::FILE* stream, const char* temporary) {
     std::fclose(stream);
     DeleteFileW(WideName(temporary).c_str());
 }
+
+namespace {
+
+// Standard output, when it is a console.
+HANDLE ConsoleOutput() {
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (output == INVALID_HANDLE_VALUE || output == nullptr || GetFileType(output) != FILE_TYPE_CHAR ||
+        !GetConsoleMode(output, &mode)) {
+        return nullptr;
+    }
+    return output;
+}
+
+bool WriteToConsole(HANDLE console, const std::wstring& text) {
+    // In pieces: older consoles refuse one large write.
+    constexpr std::size_t kPiece = 8192;
+    for (std::size_t done = 0; done < text.size();) {
+        DWORD piece = static_cast<DWORD>(std::min(kPiece, text.size() - done));
+        DWORD wrote = 0;
+        if (!WriteConsoleW(console, text.data() + done, piece, &wrote, nullptr) || wrote == 0) return false;
+        done += wrote;
+    }
+    return true;
+}
+
+// UTF-8 where the bytes are UTF-8 (no overlong form, no surrogate, nothing
+// past U+10FFFF), each other byte as the character of its number.
+std::wstring Utf8OrLatin1(const std::string& bytes) {
+    std::wstring text;
+    text.reserve(bytes.size());
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    for (std::size_t at = 0; at < size;) {
+        const unsigned char lead = data[at];
+        std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4 ? 4 : 1;
+        std::uint32_t code = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        bool whole = length > 1 && at + length <= size;
+        for (std::size_t i = 1; whole && i < length; ++i) {
+            whole = (data[at + i] & 0xC0) == 0x80;
+            code = (code << 6) | (data[at + i] & 0x3F);
+        }
+        whole = whole && !(length == 3 && (code < 0x800 || (code >= 0xD800 && code < 0xE000))) &&
+                !(length == 4 && (code < 0x10000 || code > 0x10FFFF));
+        if (!whole) {
+            text += static_cast<wchar_t>(lead);
+            ++at;
+            continue;
+        }
+        if (code >= 0x10000) {
+            text += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+            text += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            text += static_cast<wchar_t>(code);
+        }
+        at += length;
+    }
+    return text;
+}
+
+// Whether the last thing shown on the console is a progress line.
+bool progressShown = false;
+
+}  // namespace
+
+// A file of the user's temporary folder that the system deletes on close,
+// written in text mode as the console would be (lines end in CR LF).
+std::FILE* OpenConsoleBuffer() {
+    if (!ConsoleOutput()) return nullptr;
+    wchar_t folder[MAX_PATH + 1];
+    DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) return nullptr;
+    std::wstring name = std::wstring(folder, length) + L"rareduzuver-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                        std::to_wstring(GetTickCount64()) + L".tmp";
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_TEXT);
+    if (descriptor < 0) {
+        CloseHandle(file);
+        return nullptr;
+    }
+    std::FILE* stream = _fdopen(descriptor, "w+");
+    if (!stream) _close(descriptor);
+    return stream;
+}
+
+bool ShowOnConsole(std::FILE* gathered, ConsoleText kind) {
+    bool ok = std::fflush(gathered) == 0 && !std::ferror(gathered);
+    std::string bytes;
+    if (ok) {
+        _setmode(_fileno(gathered), _O_BINARY);
+        std::rewind(gathered);
+        char buffer[1 << 16];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, gathered)) > 0;) bytes.append(buffer, got);
+        ok = !std::ferror(gathered);
+    }
+    std::fclose(gathered);
+    ShowProgress("");
+    HANDLE console = ConsoleOutput();
+    if (!ok || !console) return false;
+    std::wstring text;
+    if (kind == ConsoleText::AnsiCodePage && !bytes.empty()) {
+        int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+        text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+        if (length > 0) MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), length);
+    } else {
+        text = Utf8OrLatin1(bytes);
+    }
+    return WriteToConsole(console, text);
+}
+
+void ShowProgress(const char* line) {
+    HANDLE console = ConsoleOutput();
+    if (!console || (!*line && !progressShown)) return;
+    // The line, then blanks over whatever a longer one left.
+    std::wstring text = L"\r" + WideOf(line);
+    if (text.size() < 80) text.append(79 - text.size() + 1, L' ');
+    text += L'\r';
+    if (!*line) text = L"\r" + std::wstring(79, L' ') + L"\r";
+    WriteToConsole(console, text);
+    progressShown = *line != '\0';
+}
