@@ -3,7 +3,8 @@
 // listed, byte for byte, and --build names no value taken from its text;
 // so is the file built from the listing with every value's "hex" taken
 // out (a document as the tool wrote them before values carried their
-// bytes); a refused listing builds nothing. Bits 4-5 of the option byte choose the
+// bytes); a refused listing builds nothing; a listing longer than --build
+// reads is refused. Bits 4-5 of the option byte choose the
 // kind of file; the input's files part is the file, its length the file's.
 #include <algorithm>
 #include <string>
@@ -49,6 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.firstLength = static_cast<std::int64_t>(length);
     Printed listing = Print(kListings[fuzz.versionChoice], run);
     if (listing.status != kStatusOk) return 0;
+    if (static_cast<std::int64_t>(listing.text.size()) > kBuildDocumentLimit) {
+        // Macro names far longer than the formats hold, named by many bindings.
+        BuiltFile built;
+        std::vector<std::uint8_t> document(listing.text.begin(), listing.text.end());
+        Law(Capture(run, [&](const RunState& build) { return BuildFile(build, "listing.json", document, built); })
+                    .status == kStatusError,
+            "a listing longer than --build reads is refused");
+        return 0;
+    }
 
     CheckBuild(run, listing.text, file);
     nlohmann::json document = nlohmann::json::parse(listing.text);

@@ -4,6 +4,7 @@
 #include "app/entry.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ void StoreName(const char* name, char (&buffer)[256]) {
 }  // namespace
 
 namespace {
+
+// A run that runs out of memory is refused as any other: its line on the
+// run's output after what it printed, status 8, never an abort or a word
+// on standard error. A change stopped so is left as a run killed at that
+// point leaves it, for the next run in its folder to clear up.
+int RefuseOutOfMemory(const RunState& run) { return RefuseRun(run, "%s", kOutOfMemory); }
 
 // The listing or comparison of one or two named files, after the names,
 // extensions and loading checks, in the order that decides which message a
@@ -150,7 +157,12 @@ int RunIntoFile(RunState& run, const CommandLine& line) {
     }
     std::FILE* screen = run.out;
     run.out = file;
-    int status = RunAndSay(run, line);
+    int status;
+    try {
+        status = RunAndSay(run, line);
+    } catch (const std::bad_alloc&) {
+        status = RefuseOutOfMemory(run);  // shown on the screen below
+    }
     run.out = screen;
     if (status == kStatusError) {
         CopyStream(file, screen);
@@ -200,13 +212,18 @@ int RunTool(int argc, const char* const* argv, std::FILE* out, FunctionListSourc
     run.out = out;
     run.functionListSource = functionList;
     int status;
-    if (BeginsWithOption(argc, argv)) {
-        status = RunWithOptions(argc, argv, run);
-    } else if (argc != 2 && argc != 3) {
-        PrintUsage(out);
-        status = kStatusOk;
-    } else {
-        status = RunReport(run, argv[1], argc == 3 ? argv[2] : "");
+    try {
+        if (BeginsWithOption(argc, argv)) {
+            status = RunWithOptions(argc, argv, run);
+        } else if (argc != 2 && argc != 3) {
+            PrintUsage(out);
+            status = kStatusOk;
+        } else {
+            status = RunReport(run, argv[1], argc == 3 ? argv[2] : "");
+        }
+    } catch (const std::bad_alloc&) {
+        run.out = out;
+        status = RefuseOutOfMemory(run);
     }
     // A report that could not be written out is a failure, not a success.
     if (std::fflush(out) != 0 || std::ferror(out)) return kStatusError;

@@ -17,8 +17,12 @@ bool BeginsWithOption(int argc, const char* const* argv);
 // Runs the tool on a command line (argv[0] is the program name), writing
 // everything to `out`, and returns the exit status. `functionList` tells
 // the reports where the function list comes from. A run whose output could
-// not be written ends with kStatusError, whatever its report returned.
+// not be written ends with kStatusError, whatever its report returned; so
+// does one that runs out of memory, after kOutOfMemory.
 int RunTool(int argc, const char* const* argv, std::FILE* out, FunctionListSource functionList = {});
+
+// The line a run ends with when memory runs out, status kStatusError.
+inline constexpr char kOutOfMemory[] = "rareduzuver: out of memory (the run stopped)\n";
 
 // Hands a filled run to the report of its kind; the refusals of unknown
 // kinds and of comparing toolbars or keypads come first.

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <tuple>
@@ -33,6 +34,144 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* kNothingWritten = "nothing was written\n";
+
+// The limits keep what a document can cost bounded: each small value of
+// the parsed tree costs tens of bytes, so that 16 MiB of them may take
+// some 500 MiB.
+constexpr std::int64_t kDocumentLimit = kBuildDocumentLimit;
+constexpr std::size_t kDepthLimit = kBuildDepthLimit;
+
+// Takes a tree apart leaves first, so that each value goes once it holds
+// nothing: the library's own teardown first moves a list's values aside
+// into new memory as large as the list, which a run out of memory lacks
+// (a second failure while unwinding the first would end the process). The
+// recursion goes no deeper than a document may nest.
+void TearDown(Json& value) {
+    if (value.is_array()) {
+        auto& elements = value.get_ref<Json::array_t&>();
+        for (Json& element : elements) TearDown(element);
+        elements.clear();
+    } else if (value.is_object()) {
+        auto& members = value.get_ref<Json::object_t&>();
+        for (auto& member : members) TearDown(member.second);
+        members.clear();
+    }
+}
+
+// A document's tree, taken apart by TearDown however the run leaves it.
+struct DocumentTree {
+    Json root;
+    DocumentTree() = default;
+    DocumentTree(const DocumentTree&) = delete;
+    DocumentTree& operator=(const DocumentTree&) = delete;
+    ~DocumentTree() { TearDown(root); }
+};
+
+// Builds the document's tree from the parser's events, as the library's
+// own parse does, and stops the parse at a member given twice in one
+// object (JSON readers differ on which one counts: so the tool takes
+// neither) and at a 65th level of objects and arrays; and at a document
+// that is no object, before its values are read.
+class DocumentReader {
+public:
+    explicit DocumentReader(Json& root) : root_(root) {}
+
+    bool null() { return Put(nullptr); }
+    bool boolean(bool value) { return Put(value); }
+    bool number_integer(Json::number_integer_t value) { return Put(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Put(value); }
+    bool number_float(Json::number_float_t value, const std::string&) { return Put(value); }
+    bool string(std::string& value) { return Put(std::move(value)); }
+    bool binary(Json::binary_t& value) { return Put(std::move(value)); }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& name) {
+        Json& object = *open_.back();
+        if (object.contains(name)) {
+            twice_ = name;
+            twiceAt_ = OpenPath();
+            return false;
+        }
+        member_ = &object[std::move(name)];
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
+
+    bool TooDeep() const { return tooDeep_; }
+    // The name of the member given twice, "" if none, and the place of its
+    // object as jq names it ("" for the top object).
+    const std::string& Twice() const { return twice_; }
+    const std::string& TwiceAt() const { return twiceAt_; }
+
+private:
+    // Places `value` in the object or array open last; false for a document
+    // that is no object.
+    bool Put(Json value, Json** placed = nullptr) {
+        Json* at = member_;
+        if (open_.empty()) {
+            if (!value.is_object()) return false;
+            at = &root_;
+        } else if (open_.back()->is_array()) {
+            auto& elements = open_.back()->get_ref<Json::array_t&>();
+            at = &elements.emplace_back();
+        }
+        *at = std::move(value);
+        if (placed) *placed = at;
+        return true;
+    }
+    // An element of an array or a member of an object is added only once
+    // those opened after it are closed, so the pointers stay valid.
+    bool Open(Json container) {
+        if (open_.size() == kDepthLimit) {
+            tooDeep_ = true;
+            return false;
+        }
+        Json* placed = nullptr;
+        if (!Put(std::move(container), &placed)) return false;
+        open_.push_back(placed);
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+    // Where the object open last lies, as jq names it: ".settings[12]".
+    std::string OpenPath() const {
+        std::string path;
+        for (std::size_t level = 1; level < open_.size(); ++level) {
+            const Json& holder = *open_[level - 1];
+            if (holder.is_array()) {
+                path += '[';
+                path += std::to_string(holder.size() - 1);
+                path += ']';
+                continue;
+            }
+            for (auto member = holder.begin(); member != holder.end(); ++member) {
+                if (&*member != open_[level]) continue;
+                path += '.';
+                path += MemberName(member.key());
+            }
+        }
+        return path;
+    }
+    // A member's name as jq writes it in a path: bare when it can be.
+    static std::string MemberName(const std::string& name) {
+        bool bare = !name.empty() && !(name[0] >= '0' && name[0] <= '9');
+        for (char c : name) {
+            bare = bare && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_');
+        }
+        return bare ? name : Json(name).dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+
+    Json& root_;
+    std::vector<Json*> open_;   // the objects and arrays open, outermost first
+    Json* member_ = nullptr;    // the member whose name was read last
+    bool tooDeep_ = false;
+    std::string twice_;
+    std::string twiceAt_;
+};
 
 // One readable value of the document: where it lives and its text, UTF-8.
 struct DocumentValue {
@@ -387,16 +526,43 @@ int WriteTarget(const RunState& run, const char* target, const std::vector<std::
     return kStatusOk;
 }
 
+// A document longer than kDocumentLimit, refused before it is read.
+int RefuseTooLong(const RunState& run, const char* source, std::uint64_t size) {
+    return RefuseRun(run,
+                     "rareduzuver: %s: a document of %llu bytes is longer than the 16 MiB (%lld bytes) "
+                     "--build reads\n%s",
+                     source, static_cast<unsigned long long>(size), static_cast<long long>(kDocumentLimit),
+                     kNothingWritten);
+}
+
 }  // namespace
 
 int BuildFile(const RunState& run, const char* source, const std::vector<std::uint8_t>& raw, BuiltFile& built) {
+    if (static_cast<std::int64_t>(raw.size()) > kDocumentLimit) return RefuseTooLong(run, source, raw.size());
     std::string text;
     if (!DocumentText(raw, text)) {
         return RefuseRun(run, "rareduzuver: %s: its UTF-16 breaks off or pairs surrogates wrongly\n%s", source,
                          kNothingWritten);
     }
-    Json document = Json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    DocumentTree tree;
+    const Json& document = tree.root;
+    DocumentReader reader(tree.root);
+    if (!Json::sax_parse(text, &reader)) {
+        if (reader.TooDeep()) {
+            return RefuseRun(run,
+                             "rareduzuver: %s: its objects and arrays nest deeper than the %d levels "
+                             "--build reads\n%s",
+                             source, static_cast<int>(kDepthLimit), kNothingWritten);
+        }
+        if (!reader.Twice().empty()) {
+            std::string name = Json(reader.Twice()).dump(-1, ' ', false, Json::error_handler_t::replace);
+            if (reader.TwiceAt().empty()) {
+                return RefuseRun(run, "rareduzuver: %s: its top object has the member %s twice\n%s", source,
+                                 name.c_str(), kNothingWritten);
+            }
+            return RefuseRun(run, "rareduzuver: %s: the object at %s has the member %s twice\n%s", source,
+                             reader.TwiceAt().c_str(), name.c_str(), kNothingWritten);
+        }
         return RefuseRun(run, "rareduzuver: %s is no JSON document\n%s", source, kNothingWritten);
     }
     const Json* schema = Member(document, "schema", &Json::is_number_integer);
@@ -541,12 +707,19 @@ int BuildFile(const RunState& run, const char* source, const std::vector<std::ui
 }
 
 int RunBuild(const RunState& run, const char* source, const char* target) {
+    // A document too long is refused by its size, unread; one that grew
+    // meanwhile is read no further than shows it.
+    FileState state;
+    if (FileStateOf(source, state) && state.size > kDocumentLimit) {
+        return RefuseTooLong(run, source, static_cast<std::uint64_t>(state.size));
+    }
     std::vector<std::uint8_t> raw;
-    if (!ReadEntireFile(source, false, raw)) {
+    if (!ReadFileWithState(source, false, raw, state, static_cast<std::size_t>(kDocumentLimit) + 1)) {
         int code = LastErrorCode();
         return RefuseRun(run, "rareduzuver: %s cannot be read\nrc=%d msg=%s%s", source, code, SystemErrorText(code),
                          kNothingWritten);
     }
+    if (state.size > kDocumentLimit) return RefuseTooLong(run, source, static_cast<std::uint64_t>(state.size));
     BuiltFile built;
     if (int status = BuildFile(run, source, raw, built); status != kStatusOk) return status;
     if (int status = WriteTarget(run, target, built.bytes); status != kStatusOk) return status;

@@ -2,6 +2,7 @@
 // --get PATH FILE... and --set PATH VALUE... FILE...
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,10 +44,19 @@ int RunRestore(const RunState& run, const char* const* names, int nameCount);
 // from its text.
 int RunBuild(const RunState& run, const char* source, const char* target);
 
+// The most a document --build reads may hold and nest: it is refused,
+// unread, when longer, and its parse stops at a deeper level. The listing
+// of the largest file of the formats, re-indented, holds about 2 MB and
+// nests 5 levels.
+inline constexpr std::int64_t kBuildDocumentLimit = 16 << 20;
+inline constexpr std::size_t kBuildDepthLimit = 64;
+
 // The file a listing's JSON document `raw` (named `source` in refusals)
 // describes: its bytes, the paths of the values written from their text,
 // and those of values its bytes cannot show. Returns kStatusOk, or
-// kStatusError after the refusal.
+// kStatusError after the refusal (a document longer than
+// kBuildDocumentLimit, nested deeper than kBuildDepthLimit or with a
+// member given twice in one object among them).
 struct BuiltFile {
     std::vector<std::uint8_t> bytes;
     std::vector<std::string> fromText;

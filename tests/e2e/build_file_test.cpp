@@ -298,6 +298,24 @@ Refusal Misnamed(const char* why, const std::string& name, std::function<void(Js
             "out" + Extension(name)};
 }
 
+// The listing of `name` with `insertion` placed after the first `after` in
+// its text: a document no JSON library writes, such as one with a member
+// given twice.
+std::string ListingWith(const Sandbox& sandbox, const std::string& name, const std::string& after,
+                        const std::string& insertion) {
+    std::string text = Listing(sandbox, name);
+    std::size_t at = text.find(after);
+    if (at == std::string::npos) throw std::runtime_error("no " + after + " in the listing of " + name);
+    return text.insert(at + after.size(), insertion);
+}
+
+// Objects and arrays in turn, `levels` deep: {"a": [{"a": [...]}]}.
+Json Nested(int levels) {
+    Json value = Json::object();
+    for (int level = 1; level < levels; ++level) value = level % 2 ? Json::array({value}) : Json{{"a", value}};
+    return value;
+}
+
 std::vector<Refusal> Refusals() {
     return {
         {{"no JSON"}, [](const Sandbox&) { return std::string("{\"schema\": 1,"); },
@@ -359,6 +377,31 @@ std::vector<Refusal> Refusals() {
                  "a file has no button 4294967296"),
         Misnamed("a button given twice", "a.bar", [](Json& d) { d["buttons"].push_back(d["buttons"][0]); },
                  "00:loc is given twice"),
+        // JSON readers differ on which of two members of one name counts.
+        {{"bytes given twice"},
+         [](const Sandbox& s) {
+             return ListingWith(s, "a.ses", "{",
+                                "\"bytes\": {\"length\": 1, \"truncated\": false, \"hex\": \"41\"}, ");
+         },
+         "rareduzuver: in.json: its top object has the member \"bytes\" twice\nnothing was written\n"},
+        {{"a binding's function given twice"},
+         [](const Sandbox& s) {
+             return ListingWith(s, "a.key", "{\"shift\": \"Ctrl\", ", "\"function\": \"FontLarger\", ");
+         },
+         "rareduzuver: in.json: the object at .keys[0].bindings[2] has the member \"function\" twice\n"
+         "nothing was written\n",
+         "out.key"},
+        {{"objects and arrays 65 levels deep"},
+         [](const Sandbox& s) { return EditedProfile(s, [](Json& d) { d["note"] = Nested(64); }); },
+         "rareduzuver: in.json: its objects and arrays nest deeper than the 64 levels --build reads\n"
+         "nothing was written\n"},
+        {{"a document one byte longer than 16 MiB"},
+         [](const Sandbox& s) {
+             std::string document = Listing(s, "a.ses");
+             return document.append((16u << 20) + 1 - document.size(), ' ');
+         },
+         "rareduzuver: in.json: a document of 16777217 bytes is longer than the 16 MiB (16777216 bytes) --build "
+         "reads\nnothing was written\n"},
     };
 }
 
@@ -384,6 +427,22 @@ TEST_P(BuildRefusal, WritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, BuildRefusal, testing::ValuesIn(Refusals()),
                          CaseName());
+
+// A document at both limits builds: 16 MiB long, with a member that --build
+// passes over nesting its objects and arrays 64 levels deep.
+TEST(BuildLimits, ADocumentAtBothLimitsBuilds) {
+    Sandbox sandbox;
+    const Bytes profile = FullSessionProfile().Build();
+    sandbox.Write("a.ses", profile);
+    Json document = Json::parse(Listing(sandbox, "a.ses"));
+    document["note"] = Nested(63);
+    std::string text = document.dump();
+    text.append((16u << 20) - text.size(), ' ');
+    sandbox.Write("in.json", AsBytes(text));
+    ExpectRun(sandbox.Run({"--build", "in.json", "out.ses"}),
+              "Wrote out.ses (" + std::to_string(profile.size()) + " bytes)\n", 0);
+    EXPECT_EQ(ReadBack(sandbox, "out.ses"), profile);
+}
 
 // The document as some editors and shells write it.
 TEST(BuildEncodings, ByteOrderMarksAndUtf16) {
