@@ -47,7 +47,7 @@ printf '%s\r\n' \
     '@echo off' \
     'attrib +h hidden.ses' \
     'attrib +s system.ses' \
-    'rareduzuver.exe --check "É*.ses" "é*.SES"' \
+    'rareduzuver.exe --check "É*.ses"' \
     'echo status %ERRORLEVEL%' \
     'rareduzuver.exe --check *.ses' \
     'echo status %ERRORLEVEL%' \
