@@ -12,6 +12,7 @@
 #include "convert/convert.h"
 #include "edit/edit_runs.h"
 #include "edit/edit_transaction.h"
+#include "output/progress.h"
 #include "platform/platform.h"
 #include "run/load_file.h"
 #include "table/table_report.h"
@@ -126,7 +127,9 @@ int RunAskedMode(RunState& run, const CommandLine& line) {
 // report (a JSON report has it as a member; CSV, a page and a converted
 // keymap have no place for it).
 int RunAndSay(RunState& run, const CommandLine& line) {
+    BeginProgress(static_cast<std::size_t>(line.nameCount), "files read");
     int status = RunAskedMode(run, line);
+    EndProgress();
     if (run.hiddenLeftOut > 0 && run.options.format == OutputFormat::Text && line.mode != RunMode::Convert) {
         std::fprintf(run.out, "rareduzuver: %s\n", HiddenLeftOutText(run.hiddenLeftOut).c_str());
     }

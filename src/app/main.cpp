@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/entry.h"
+#include "output/progress.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
         if (!ShowOnConsole(console, withOptions ? ConsoleText::Utf8OrLatin1 : ConsoleText::AnsiCodePage)) {
             status = kStatusError;
         }
+        ShowRunSummary();
     }
     std::fflush(stdout);
     return status;

@@ -9,6 +9,7 @@
 #include "edit/edit_transaction.h"
 #include "keys/key_table_file.h"
 #include "kinds/file_versions.h"
+#include "output/progress.h"
 #include "panels/panel_file.h"
 #include "platform/platform.h"
 #include "session/session_profile.h"
@@ -28,6 +29,7 @@ const char* VersionRefusal(EditedFile& file) {
 
 int LoadEditedFile(const RunState& run, const FunctionList* functions, bool forUpdate, const char* afterRefusal,
                    EditedFile& file) {
+    StepProgress();
     const char* from = file.readFrom ? file.readFrom : file.name;
     bool read = std::strlen(file.name) <= kLongestName &&
                 ReadFileWithState(from, forUpdate, file.before, file.state, static_cast<std::size_t>(kImageSize));

@@ -74,8 +74,9 @@ std::FILE* OpenConsoleBuffer();
 bool ShowOnConsole(std::FILE* gathered, ConsoleText text);
 // Shows `line` (ASCII) on the console at once, over the last line shown
 // so, for the progress of a long run; nothing when standard output is no
-// console. An empty line clears it.
-void ShowProgress(const char* line);
+// console. An empty line clears it; a line to `keep` stays, ending in a
+// line end.
+void ShowProgress(const char* line, bool keep = false);
 
 // A block that releases itself when its owner is done with it.
 struct BlockRelease {

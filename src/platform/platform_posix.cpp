@@ -623,4 +623,4 @@ void DiscardOutputFile(std::FILE* stream, const char* temporary) {
 // A terminal here takes the bytes as they are.
 std::FILE* OpenConsoleBuffer() { return nullptr; }
 bool ShowOnConsole(std::FILE*, ConsoleText) { return true; }
-void ShowProgress(const char*) {}
+void ShowProgress(const char*, bool) {}

@@ -761,14 +761,14 @@ bool ShowOnConsole(std::FILE* gathered, ConsoleText kind) {
     return WriteToConsole(console, text);
 }
 
-void ShowProgress(const char* line) {
+void ShowProgress(const char* line, bool keep) {
     HANDLE console = ConsoleOutput();
     if (!console || (!*line && !progressShown)) return;
-    // The line, then blanks over whatever a longer one left.
+    // The line over the last one, blanks over what a longer one left.
+    constexpr std::size_t kWidth = 79;
     std::wstring text = L"\r" + WideOf(line);
-    if (text.size() < 80) text.append(79 - text.size() + 1, L' ');
-    text += L'\r';
-    if (!*line) text = L"\r" + std::wstring(79, L' ') + L"\r";
+    if (text.size() <= kWidth) text.append(kWidth + 1 - text.size(), L' ');
+    text += keep ? L"\r\n" : L"\r";
     WriteToConsole(console, text);
-    progressShown = *line != '\0';
+    progressShown = *line != '\0' && !keep;
 }
