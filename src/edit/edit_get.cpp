@@ -2,6 +2,7 @@
 // as the listing shows it. Every file is read and its values found before
 // anything is printed, so a refusal is the run's whole output.
 #include <iterator>
+#include <string>
 #include <memory>
 #include <utility>
 
@@ -51,10 +52,21 @@ int RunGet(const RunState& run, const std::vector<const char*>& paths, const cha
     }
     GetRows rows{paths, {}};
     rows.rows.reserve(static_cast<std::size_t>(nameCount));
+    // A file that cannot be read (held by another program with no sharing,
+    // access denied) is named in the output, and the others go on.
+    int status = kStatusOk;
     for (int i = 0; i < nameCount; ++i) {
         EditedFile& file = files[static_cast<std::size_t>(i)];
-        if (int status = LoadEditedFile(run, &functions, false, "", file); status != kStatusOk) return status;
-        GetRow& row = rows.rows.emplace_back(GetRow{file.name, std::vector<std::string>(paths.size())});
+        std::string unreadable;
+        if (int refused = LoadEditedFile(run, &functions, false, "", file, &unreadable); refused != kStatusOk) {
+            return refused;
+        }
+        GetRow& row = rows.rows.emplace_back(GetRow{file.name, std::vector<std::string>(paths.size()), {}});
+        if (!unreadable.empty()) {
+            row.error = std::move(unreadable);
+            status = kStatusError;
+            continue;
+        }
         for (std::size_t path = 0; path < paths.size(); ++path) {
             std::string refused = ShowField(file.context, file.Before(), pathOf(file.kind, path), row.values[path]);
             if (!refused.empty()) {
@@ -70,5 +82,5 @@ int RunGet(const RunState& run, const std::vector<const char*>& paths, const cha
         case OutputFormat::Csv: WriteGetCsv(run, rows); break;
         default: PrintGetText(run, rows); break;
     }
-    return kStatusOk;
+    return status;
 }

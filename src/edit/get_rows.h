@@ -10,6 +10,10 @@
 struct GetRow {
     const char* file;
     std::vector<std::string> values;  // one per path, bytes of the file's encoding
+    // A file that could not be read: its open message ("Error opening file
+    // NAME\nrc=32 msg=...\n"), its values empty; the run goes on and ends
+    // with status 8.
+    std::string error;
 };
 
 struct GetRows {

@@ -94,8 +94,15 @@ std::string Utf8Of(const wchar_t* wide) {
     return text;
 }
 
+// A run with options reads a file that another program holds open (the
+// emulator keeps its profile open, sharing it), and lets others read, write
+// and rename it meanwhile; what it opens to change is shared with no one.
+// A plain command line keeps its calls: no sharing at all.
 HANDLE OpenName(const char* path, DWORD access, DWORD creation, DWORD attributes) {
-    if (utf8Names) return CreateFileW(WideName(path).c_str(), access, 0, nullptr, creation, attributes, nullptr);
+    if (utf8Names) {
+        const DWORD share = access & GENERIC_WRITE ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        return CreateFileW(WideName(path).c_str(), access, share, nullptr, creation, attributes, nullptr);
+    }
     return CreateFileA(path, access, 0, nullptr, creation, attributes, nullptr);
 }
 

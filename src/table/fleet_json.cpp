@@ -32,6 +32,7 @@ void BeginDocument(JsonWriter& json, const RunState& run, const Table& table, co
     json.Name(patterns.Name(0));
     json.Key("fileCount");
     json.Number(patterns.FileCount());
+    WriteUnreadableJson(json, table);
     if (table.kind->kind != FileKind::Session) WriteFunctionListJson(json, table.functions);
 }
 

@@ -33,6 +33,21 @@ void WriteRowNameJson(JsonWriter& json, FileKind kind, int row) {
     }
 }
 
+void WriteUnreadableJson(JsonWriter& json, const Table& table) {
+    if (table.unreadable.empty()) return;
+    json.Key("unreadable");
+    json.BeginArray();
+    for (const Table::Unreadable& file : table.unreadable) {
+        json.BeginObject();
+        json.Key("file");
+        json.Name(file.name);
+        json.Key("error");
+        json.Name(file.message.c_str());
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
 void WriteTableJson(const RunState& run, const Table& table, const std::vector<int>& rows) {
     JsonWriter json(run.out);
     json.BeginObject();
@@ -43,6 +58,7 @@ void WriteTableJson(const RunState& run, const Table& table, const std::vector<i
     json.BeginArray();
     for (const TableColumn& column : table.columns) json.Name(column.name);
     json.EndArray();
+    WriteUnreadableJson(json, table);
     const FileKind kind = table.kind->kind;
     if (kind != FileKind::Session) WriteFunctionListJson(json, table.functions);
     json.Key("diff");
