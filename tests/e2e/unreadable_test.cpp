@@ -43,6 +43,12 @@ const std::string kOpenB = "Error opening file b.ses\nrc=";
 const std::string kOpenBInJson = "Error opening file b.ses\\nrc=";
 const std::string kOpenBInCsv = "Error opening file b.ses rc=";
 
+// An expected output as the runner reads the Windows build's (CR LF as LF).
+std::string AsRead(std::string text) {
+    if (TestingWindowsBuild()) std::erase(text, '\r');
+    return text;
+}
+
 struct UnreadableCase : NamedCase {
     std::vector<std::string> arguments;
     std::string before;  // the output up to b.ses's open message
@@ -65,12 +71,12 @@ TEST_P(UnreadableFile, IsNamedAndTheOthersGoOn) {
     const std::string& mark = GetParam().mark;
     const std::size_t at = out.find(mark);
     ASSERT_NE(at, std::string::npos) << out;
-    EXPECT_EQ(out.substr(0, at), GetParam().before);
+    EXPECT_EQ(out.substr(0, at), AsRead(GetParam().before));
     const int code = std::atoi(out.c_str() + at + mark.size());
     EXPECT_EQ(code, TestingWindowsBuild() ? 32 : 2) << out;
     const std::size_t lineEnd = out.find('\n', at + mark.size());
     ASSERT_NE(lineEnd, std::string::npos) << out;
-    EXPECT_EQ(out.substr(lineEnd + 1), GetParam().after);
+    EXPECT_EQ(out.substr(lineEnd + 1), AsRead(GetParam().after));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,14 +118,14 @@ INSTANTIATE_TEST_SUITE_P(
                        kOpenBInJson}),
     CaseName());
 
-// Not one file of the table could be read: the messages alone.
-TEST(UnreadableFile, NoFileOfATableRead) {
+// Not one file of a sheet could be read: the messages alone.
+TEST(UnreadableFile, NoFileOfASheetRead) {
     Sandbox sandbox;
     std::unique_ptr<HeldFile> held = WriteFleet(sandbox);
     if (held) {
         ASSERT_TRUE(held->Held()) << held->Reply();
     }
-    const ToolRun run = sandbox.Run({"--table", "b.ses", "b.ses"});
+    const ToolRun run = sandbox.Run({"--table", "--long", "--csv", "b.ses"});
     EXPECT_EQ(run.status, 8);
     EXPECT_EQ(run.out.substr(0, kOpenB.size()), kOpenB) << run.out;
 }
