@@ -60,6 +60,7 @@ def main():
         prefix = os.path.join(work, "prefix")
         env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", LC_ALL="C", WINEDLLOVERRIDES="mscoree,mshtml=")
         env.pop("DISPLAY", None)
+        os.makedirs(prefix)
         subprocess.run(["wineserver", "-p"], env=env, check=True)
         subprocess.run(["wine", "wineboot"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         drive = os.path.join(prefix, "drive_c", "fleet")
