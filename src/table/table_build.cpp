@@ -113,10 +113,16 @@ int ReadFleet(const RunState& run, const char* const* names, int nameCount, int 
     // zeroed again, so the next reads as zeros past its end.
     OwnedBlock block;
     Sha256 sha;
+    // A file that cannot be opened or read is named by the text and JSON of
+    // the columns, patterns and counts, and the others go on; CSV, the
+    // sheets and the page have no place to name it, and refuse the run.
+    const bool goOn = !digests && (run.options.format == OutputFormat::Text || run.options.format == OutputFormat::Json);
     for (int file = 0; file < nameCount; ++file) {
         std::uint32_t got = 0;
         LoadFailure failure = LoadFileImage(names[file], block, &got, nullptr, digests ? &sha : nullptr);
-        if (failure == LoadFailure::Memory) return RefuseWithSystemError(run, names[file], failure);
+        if (failure == LoadFailure::Memory || (failure != LoadFailure::None && !goOn)) {
+            return RefuseWithSystemError(run, names[file], failure);
+        }
         if (failure != LoadFailure::None) {
             // Named in the output; the other files go on.
             const int code = LoadFailureCode(failure);
