@@ -119,11 +119,11 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const char* const*) { AskTable(line, TableShape::Long); }},
     {"--per-file", 0, "", "a row per file, a column per value (a --table)", kTable, Group::Shape,
      [](CommandLine& line, const char* const*) { AskTable(line, TableShape::PerFile); }},
-    {"--only", 1, "PATTERN", "only the settings, keys or fields PATTERN names", kTable, Group::None,
+    {"--only", 1, "PATTERN", "only the settings, keys or fields PATTERN names", kTable | kGet, Group::None,
      [](CommandLine& line, const char* const* arguments) { line.options.only.push_back(arguments[0]); }, true},
-    {"--ignore", 1, "PATTERN", "leave out the settings, keys or fields it names", kTable, Group::None,
+    {"--ignore", 1, "PATTERN", "leave out the settings, keys or fields it names", kTable | kGet, Group::None,
      [](CommandLine& line, const char* const* arguments) { line.options.ignore.push_back(arguments[0]); }, true},
-    {"--get", 1, "PATH", "print the value at PATH of each file (repeatable)", kGet, Group::Mode,
+    {"--get", 1, "PATH", "print the value at PATH of each file (repeatable; * ?)", kGet, Group::Mode,
      [](CommandLine& line, const char* const* arguments) {
          line.mode = RunMode::Get;
          line.getPaths.push_back(arguments[0]);

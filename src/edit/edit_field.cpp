@@ -46,8 +46,13 @@ std::string Locate(const EditContext& context, FileImage image, const EditPath& 
         IndexMacroNames(image, KeyMacroListStart(context.keyCount), place.macros);
         return {};
     }
-    auto panel = std::make_unique<Panel>();
-    DecodePanel(*context.functions, context.kind == FileKind::Toolbar ? kToolbar : kKeypad, image, *panel);
+    std::unique_ptr<Panel> decoded;
+    const Panel* panel = context.panel;
+    if (!panel) {
+        decoded = std::make_unique<Panel>();
+        DecodePanel(*context.functions, context.kind == FileKind::Toolbar ? kToolbar : kKeypad, image, *decoded);
+        panel = decoded.get();
+    }
     if (path.button >= panel->count) {
         if (panel->count == 0) return "the file has no buttons";
         char range[64];

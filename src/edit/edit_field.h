@@ -12,11 +12,16 @@
 #include "image/field_bytes.h"
 #include "image/file_image.h"
 
+struct Panel;
+
 // What the values of one file depend on besides its bytes.
 struct EditContext {
     FileKind kind = FileKind::Session;
     const FunctionList* functions = nullptr;  // key tables, toolbars and keypads
     int keyCount = 0;                         // key tables: the version's key count
+    // A toolbar's or keypad's buttons as decoded from the image, for
+    // showing many of its values (nullptr: decoded for each value).
+    const Panel* panel = nullptr;
 };
 
 // The value at `path` as --get prints it: a setting as its listing line

@@ -9,7 +9,7 @@
 void WriteGetCsv(const RunState& run, const GetRows& rows) {
     CsvWriter csv(run.out);
     csv.Field("file");
-    if (rows.paths.size() == 1) {
+    if (OneGetValue(rows)) {
         csv.Field("value");
     } else {
         for (const char* path : rows.paths) csv.Name(path);

@@ -8,7 +8,7 @@
 #include "run/report_json.h"
 
 void WriteGetJson(const RunState& run, const GetRows& rows) {
-    const bool one = rows.paths.size() == 1;
+    const bool one = OneGetValue(rows);
     JsonWriter json(run.out);
     json.BeginObject();
     WriteSchema(json, run);
@@ -36,7 +36,13 @@ void WriteGetJson(const RunState& run, const GetRows& rows) {
         } else {
             json.Key("values");
             json.BeginArray();
-            for (const std::string& value : row.values) json.Text(value.data(), value.size());
+            for (std::size_t path = 0; path < row.values.size(); ++path) {
+                if (row.Missing(path)) {
+                    json.Null();
+                } else {
+                    json.Text(row.values[path].data(), row.values[path].size());
+                }
+            }
             json.EndArray();
         }
         json.EndObject();

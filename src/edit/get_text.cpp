@@ -27,13 +27,16 @@ std::size_t ColumnsOf(const std::string& text, bool utf8) {
     return columns;
 }
 
-// One line of the columns, each cell padded to its column but the last.
+// One line of the columns, each cell padded to its column but the last
+// that shows anything (a value a file lacks shows nothing).
 void PrintLine(const RunState& run, const std::vector<std::string>& cells, const std::vector<std::size_t>& widths,
                const std::vector<std::size_t>& columns) {
+    std::size_t shown = cells.size();
+    while (shown > 1 && cells[shown - 1].empty()) --shown;
     std::string line;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
+    for (std::size_t i = 0; i < shown; ++i) {
         line += cells[i];
-        if (i + 1 < cells.size()) line.append(widths[i] - columns[i] + kGap, ' ');
+        if (i + 1 < shown) line.append(widths[i] - columns[i] + kGap, ' ');
     }
     std::fprintf(run.out, "%s\n", line.c_str());
 }
@@ -41,7 +44,7 @@ void PrintLine(const RunState& run, const std::vector<std::string>& cells, const
 }  // namespace
 
 void PrintGetText(const RunState& run, const GetRows& rows) {
-    if (rows.paths.size() == 1) {
+    if (OneGetValue(rows)) {
         for (const GetRow& row : rows.rows) {
             if (!row.error.empty()) {
                 std::fputs(row.error.c_str(), run.out);

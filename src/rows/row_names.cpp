@@ -68,7 +68,9 @@ bool AnyWord(FileKind kind, int row, Take take) {
     return false;
 }
 
-int RowsToSearch(FileKind kind) {
+}  // namespace
+
+int RowsOfKind(FileKind kind) {
     switch (kind) {
         case FileKind::Session: return kSettingCount;
         case FileKind::KeyTable: return kKeyCount * kShiftStates;
@@ -77,8 +79,6 @@ int RowsToSearch(FileKind kind) {
     }
     return 0;
 }
-
-}  // namespace
 
 RowPath PathOfRow(FileKind kind, int row) {
     RowPath path;
@@ -149,7 +149,7 @@ bool RowChoice::Chosen(int row) const {
 }
 
 const char* RowChoice::Unmatched(const char** option) const {
-    const int rows = RowsToSearch(kind_);
+    const int rows = RowsOfKind(kind_);
     for (const auto* patterns : {&only_, &ignore_}) {
         for (const char* pattern : *patterns) {
             const std::vector<const char*> one = {pattern};

@@ -27,6 +27,11 @@ struct RowName {
 };
 RowName NameRow(FileKind kind, int row);
 
+// The rows a file of the kind may have: 165 settings, 119 keys in four
+// shift states, the fields of 256 buttons (more than a toolbar or keypad
+// holds).
+int RowsOfKind(FileKind kind);
+
 // The row as --get and --set name it: "Session Name", "F12:Shift" (a key
 // whose name another key shares, or starts as a spreadsheet's formula or
 // text mark, by its number: "27:Normal" for the key "-"), "03:Normal",
@@ -50,8 +55,8 @@ public:
     RowChoice(FileKind kind, const std::vector<const char*>& only, const std::vector<const char*>& ignore);
     bool ChoosesAll() const { return only_.empty() && ignore_.empty(); }
     bool Chosen(int row) const;
-    // The first pattern that matches no word of any row of the kind (for
-    // toolbars and keypads: of their first 256 buttons), or nullptr; with
+    // The first pattern that matches no word of any row of the kind
+    // (RowsOfKind), or nullptr; with
     // `option` its option.
     const char* Unmatched(const char** option) const;
 

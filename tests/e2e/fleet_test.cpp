@@ -283,7 +283,7 @@ TEST(Choices, APatternThatNamesNothingIsRefusedFirst) {
     ExpectRun(sandbox.Run({"--patterns", "--ignore", "F13", "a.key", "b.key"}),
               "rareduzuver: --ignore F13 matches nothing in KEY files\n", 8);
     ExpectRun(sandbox.Run({"--only", "x", "--check", "a.ses"}),
-              "rareduzuver: --only goes with --table (see rareduzuver --help)\n", 8);
+              "rareduzuver: --only goes with --table or --get (see rareduzuver --help)\n", 8);
 }
 
 // The long sheet imported into sqlite3 answers "which profiles reach host

@@ -1,5 +1,6 @@
 #!/bin/sh
-# A fleet's patterns, counts and long sheet as a Windows user asks for them,
+# A fleet's patterns, counts, long sheet and values got by a pattern (which
+# cmd.exe hands over as typed) as a Windows user asks for them,
 # run by cmd.exe under Wine from a batch file, with the suite's booted
 # prefix:
 #
@@ -30,6 +31,8 @@ printf '%s\r\n' > "$root/run/fleet.bat" \
     'rareduzuver.exe --counts --only "Last Used*" standard\office.ses profiles\*.ses' \
     'echo status %ERRORLEVEL%' \
     'rareduzuver.exe --long --csv --output fleet.csv standard\office.ses profiles\*.ses' \
+    'echo status %ERRORLEVEL%' \
+    'rareduzuver.exe --get "Last Used*" --ignore "*Name" --ignore "*3270E" profiles\*.ses' \
     'echo status %ERRORLEVEL%'
 
 expected='
@@ -58,6 +61,13 @@ Last Used Host Name:
     3  mvs1.example.org  (the baseline'"'"'s)
     2  mvs2.example.org
 status 0
+status 0
+file            Last Used Port  Last Used SSL Mode
+--------------  --------------  ------------------
+profiles\a.ses  992             TLS1.2
+profiles\b.ses  992             TLS1.2
+profiles\c.ses  992             TLS1.2
+profiles\d.ses  992             TLS1.2
 status 0'
 
 actual=$(cd "$root/run" && wine cmd /c fleet.bat </dev/null 2>/dev/null | tr -d '\r')
@@ -85,5 +95,5 @@ for name, digests in files.items():
     with open(os.path.join(run, name.replace('\\', '/')), 'rb') as f:
         assert digests == {'sha256:' + hashlib.sha256(f.read()).hexdigest()}, (name, digests)
 CHECK
-[ "$failed" -eq 0 ] && echo "patterns, counts and the long sheet under cmd.exe: as expected"
+[ "$failed" -eq 0 ] && echo "patterns, counts, the long sheet and --get by pattern under cmd.exe: as expected"
 exit "$failed"
