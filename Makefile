@@ -57,12 +57,20 @@ pictures: release
 	    --tool build/release/rareduzuver --examples examples --out build/browser --pictures docs/pictures || exit 1; done
 
 # Wall time, CPU time and peak memory against cat of the same files, and
-# the instruction count where valgrind is installed.
+# the instruction count where valgrind is installed; then --set and
+# --restore of WINE_FILES profiles (1000) by the Windows executable under
+# Wine against bench/change_floor.cpp, the least a program does for them.
 bench: tool
 	mkdir -p build/bench
 	$(CXX) -std=c++20 -O2 -static -o build/bench/pair_runner bench/pair_runner.cpp
 	python3 bench/bench.py build/release/rareduzuver build/bench/pair_runner --pairs $(or $(PAIRS),200) \
 	    --write docs/benchmarks.md
+	@if command -v x86_64-w64-mingw32-g++ >/dev/null && command -v wine >/dev/null; then \
+	  $(MAKE) windows && \
+	  x86_64-w64-mingw32-g++ -std=c++20 -O2 -static -o build/bench/change_floor.exe bench/change_floor.cpp && \
+	  python3 bench/wine_change.py build/windows/rareduzuver.exe build/bench/change_floor.exe \
+	      build/release/rareduzuver --files $(or $(WINE_FILES),1000) --write docs/benchmarks.md; \
+	else echo "Changes under Wine not measured: x86_64-w64-mingw32-g++ or wine is not installed"; fi
 
 # What the tests need (scripts/install-deps): installed here when running
 # as root, else named with the command that installs it.

@@ -12,6 +12,7 @@
 #include "convert/convert.h"
 #include "edit/edit_runs.h"
 #include "edit/edit_transaction.h"
+#include "output/progress.h"
 #include "platform/platform.h"
 #include "run/load_file.h"
 #include "table/table_report.h"
@@ -126,6 +127,19 @@ int RunAskedMode(RunState& run, const CommandLine& line) {
     return RunReport(run, line.names[0], line.nameCount == 2 ? line.names[1] : "", true);
 }
 
+// The mode, then what folders and patterns passed over, said after a text
+// report (a JSON report has it as a member; CSV, a page and a converted
+// keymap have no place for it).
+int RunAndSay(RunState& run, const CommandLine& line) {
+    BeginProgress(static_cast<std::size_t>(line.nameCount), "files read");
+    int status = RunAskedMode(run, line);
+    EndProgress();
+    if (run.hiddenLeftOut > 0 && run.options.format == OutputFormat::Text && line.mode != RunMode::Convert) {
+        std::fprintf(run.out, "rareduzuver: %s\n", HiddenLeftOutText(run.hiddenLeftOut).c_str());
+    }
+    return status;
+}
+
 // Copies the whole of `from`, from its start, to `to`.
 void CopyStream(std::FILE* from, std::FILE* to) {
     std::rewind(from);
@@ -203,7 +217,7 @@ int RunAskedModeInto(RunState& run, const CommandLine& line, std::FILE* into) {
     run.out = into;
     int status;
     try {
-        status = RunAskedMode(run, line);
+        status = RunAndSay(run, line);
     } catch (const std::bad_alloc&) {
         status = RefuseOutOfMemory(run);  // a refusal like any other
     }
@@ -271,17 +285,19 @@ int RunWithOptions(int argc, const char* const* argv, RunState& run) {
     if (int status = ParseOptions(argc, argv, run.out, line); status != kStatusOk) return status;
     run.options = line.options;
     run.options.given = true;
+    if (line.functionList) run.functionListSource = {FunctionListSource::NamedFile, nullptr, 0, line.functionList};
     FileArguments files;
     if (line.mode != RunMode::Help && line.mode != RunMode::Version) {
         int status = ExpandFileArguments(run, line, files);
         if (status != kStatusOk) return status;
         line.names = files.names.data();
         line.nameCount = static_cast<int>(files.names.size());
+        run.hiddenLeftOut = files.hiddenLeftOut;
     }
     if (line.options.output && line.mode != RunMode::Help && line.mode != RunMode::Version) {
         return RunIntoFile(run, line);
     }
-    return RunAskedMode(run, line);
+    return RunAndSay(run, line);
 }
 
 }  // namespace

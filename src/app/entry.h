@@ -49,13 +49,19 @@ struct CommandLine {
     const char* filesFrom = nullptr;  // --files-from LIST ("-": standard input)
     const char* kind = nullptr;       // --kind ses|key|bar|pad
     bool follow = false;              // --follow: --recurse enters links to folders
+    bool hidden = false;              // --hidden: folders and patterns take hidden and system files
+    const char* functionList = nullptr;  // --function-list FILE: the function list instead of key.lst
 };
 
 // The file names of a run with options, after ExpandFileArguments.
 struct FileArguments {
     std::vector<std::string> storage;
     std::vector<const char*> names;  // into storage
+    int hiddenLeftOut = 0;  // hidden or system parameter files that folders and patterns passed over
 };
+// "2 hidden files left out (--hidden takes them)": hidden or system files
+// on Windows, names that begin with "." elsewhere.
+std::string HiddenLeftOutText(int count);
 // Turns the file arguments of a run with options, and the names of its
 // --files-from list after them, into the names of its files: a folder
 // becomes the .ses, .key, .bar and .pad files directly in it (with

@@ -22,43 +22,14 @@ namespace {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// "*" stands for any run of characters, "?" for one; letters match in
-// either case, as file names do where patterns are the program's to expand.
-bool Matches(const char* pattern, const char* name) {
-    const char* star = nullptr;
-    const char* resume = nullptr;
-    while (*name) {
-        if (*pattern == '*') {
-            star = pattern++;
-            resume = name;
-        } else if (*pattern == '?' || (*pattern && Lower(*pattern) == Lower(*name))) {
-            ++pattern;
-            ++name;
-        } else if (star) {
-            pattern = star + 1;
-            name = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (*pattern == '*') ++pattern;
-    return *pattern == '\0';
-}
-
-// By name, letter case aside, as dir /on orders them; names alike but for
-// case by their bytes.
-bool ListedBefore(const FolderEntry& a, const FolderEntry& b) {
-    const std::size_t length = std::min(a.name.size(), b.name.size());
-    for (std::size_t i = 0; i < length; ++i) {
-        if (Lower(a.name[i]) != Lower(b.name[i])) return Lower(a.name[i]) < Lower(b.name[i]);
-    }
-    if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
-    return a.name < b.name;
-}
+// In folder order, as the system lists a folder (dir /on on Windows).
+bool ListedBefore(const FolderEntry& a, const FolderEntry& b) { return NameBefore(a.name, b.name); }
 
 bool IsSeparator(char c) { return c == '/' || c == FolderSeparator(); }
 
-bool HasPattern(const char* argument) { return std::strpbrk(argument, "*?") != nullptr; }
+// A "*" or "?" past the prefix that hands a path to the system as it is
+// ("\\?\C:\..." on Windows).
+bool HasPattern(const char* argument) { return std::strpbrk(argument + PathPrefixLength(argument), "*?") != nullptr; }
 
 // The folder part of a name as typed ("" for none), up to and with its
 // last separator or drive colon.
@@ -248,7 +219,12 @@ public:
             const std::string folder = typed.substr(0, folderLength);
             const int before = found_;
             IdentitySet visited{IdentityOf(folder.empty() ? "." : folder.c_str())};
+            const int hiddenBefore = hiddenLeftOut_;
             if (!HasPattern(folder.c_str())) AddMatches(folder, typed.substr(folderLength), visited);
+            if (found_ == before && hiddenLeftOut_ > hiddenBefore) {
+                return RefuseRun(run_, "rareduzuver: no file matches %s; %s\n", argument,
+                                 HiddenLeftOutText(hiddenLeftOut_ - hiddenBefore).c_str());
+            }
             if (found_ == before) return RefuseRun(run_, "rareduzuver: no file matches %s\n", argument);
             return kStatusOk;
         }
@@ -277,6 +253,8 @@ public:
 
     // In a mode that takes files of one kind, folders of several kinds
     // with no kind chosen are refused. Returns kStatusOk or kStatusError.
+    int HiddenLeftOut() const { return hiddenLeftOut_; }
+
     int RefuseMixedFolders() const {
         if (!mixedAt_.empty() && (line_.mode == RunMode::Table || line_.mode == RunMode::Set)) {
             return RefuseRun(run_,
@@ -300,11 +278,25 @@ private:
         if (firstTime || (typed && line_.mode == RunMode::Report)) names_.push_back(std::move(name));
     }
 
+    // Whether a hidden entry (or system file) is passed over: always when it
+    // is of no parameter kind (the tool's own lock and temporary files
+    // among them), else unless --hidden; a parameter file passed over
+    // is counted, so that the run can say so.
+    bool PassesOver(const FolderEntry& entry) {
+        if (!entry.hidden) return false;
+        if (entry.folder) return !line_.hidden;
+        if (!ParameterKindOf(entry.name.c_str())) return true;
+        if (line_.hidden) return false;
+        ++hiddenLeftOut_;
+        return true;
+    }
+
     // Whether a folder stands for this entry.
     bool Stands(const FolderEntry& entry) {
         if (entry.folder) return false;
         const FileKindName* kind = ParameterKindOf(entry.name.c_str());
         if (!kind || (kind_ && kind != kind_)) return false;
+        if (PassesOver(entry)) return false;
         if (!kind_) {
             folderKinds_ |= KindBit(kind);
             if ((folderKinds_ & (folderKinds_ - 1)) && mixedAt_.empty()) mixedAt_ = argument_;
@@ -316,6 +308,7 @@ private:
     // first time in this argument's tree, a link to one only with --follow.
     bool Enters(const FolderEntry& entry, IdentitySet& visited) const {
         if (!line_.options.recurse || !entry.folder || (entry.link && !line_.follow)) return false;
+        if (entry.hidden && !line_.hidden) return false;
         return !IdentityOf(entry).Known() || visited.insert(IdentityOf(entry)).second;
     }
 
@@ -347,8 +340,9 @@ private:
         if (!ListFolder(folder.c_str(), entries)) return;
         std::sort(entries.begin(), entries.end(), ListedBefore);
         for (const FolderEntry& entry : entries) {
-            if (entry.folder || !Matches(pattern.c_str(), entry.name.c_str())) continue;
+            if (entry.folder || !NameMatches(pattern.c_str(), entry.name.c_str())) continue;
             if (line_.kind && ParameterKindOf(entry.name.c_str()) != kind_) continue;
+            if (PassesOver(entry)) continue;
             Take(folder + entry.name, IdentityOf(entry), false);
         }
         for (const FolderEntry& entry : entries) {
@@ -364,11 +358,17 @@ private:
     const char* argument_ = "";
     std::string failed_;
     int found_ = 0;  // the files folders and patterns found, those named before included
+    int hiddenLeftOut_ = 0;  // hidden parameter files they passed over (see PassesOver)
     unsigned folderKinds_ = 0;  // the kinds folders stood for, when no kind was chosen
     std::string mixedAt_;       // the argument where they became several
 };
 
 }  // namespace
+
+std::string HiddenLeftOutText(int count) {
+    return std::to_string(count) + (count == 1 ? " hidden file left out (--hidden takes it)"
+                                               : " hidden files left out (--hidden takes them)");
+}
 
 int ExpandFileArguments(const RunState& run, const CommandLine& line, FileArguments& files) {
     std::vector<std::string> listed;
@@ -385,6 +385,7 @@ int ExpandFileArguments(const RunState& run, const CommandLine& line, FileArgume
         if (int status = chooser.Add(name); status != kStatusOk) return status;
     }
     if (int status = chooser.RefuseMixedFolders(); status != kStatusOk) return status;
+    files.hiddenLeftOut = chooser.HiddenLeftOut();
     files.names.clear();
     files.names.reserve(files.storage.size());
     for (const std::string& name : files.storage) files.names.push_back(name.c_str());

@@ -92,10 +92,14 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const char* const*) { line.options.recurse = true; }},
     {"--follow", 0, "", "with --recurse: enter links to folders too", kEveryMode & ~kConvert & ~kBuild, Group::None,
      [](CommandLine& line, const char* const*) { line.follow = true; }},
+    {"--hidden", 0, "", "folders and patterns take hidden and system files too", kEveryMode & ~kBuild, Group::None,
+     [](CommandLine& line, const char* const*) { line.hidden = true; }},
     {"--kind", 1, "KIND", "folders stand for files of KIND: ses, key, bar, pad", kEveryMode & ~kBuild, Group::None,
      [](CommandLine& line, const char* const* arguments) { line.kind = arguments[0]; }},
     {"--files-from", 1, "LIST", "the files named in LIST, one a line (- reads input)", kEveryMode & ~kBuild, Group::None,
      [](CommandLine& line, const char* const* arguments) { line.filesFrom = arguments[0]; }},
+    {"--function-list", 1, "FILE", "the function list to use, not the installed key.lst", kEveryMode, Group::None,
+     [](CommandLine& line, const char* const* arguments) { line.functionList = arguments[0]; }},
     {"--exit-code", 0, "", "a comparison or table ends with 1 when files differ", kListing | kCheck | kTable, Group::None,
      [](CommandLine& line, const char* const*) { line.options.exitCode = true; }},
     {"--textconv", 0, "", "a listing without the line naming the file (git)", kListing, Group::None,
@@ -285,7 +289,7 @@ void PrintHelp(std::FILE* out) {
     for (const OptionRow& row : kOptions) {
         char usage[64];
         std::snprintf(usage, sizeof usage, "%s%s%s", row.name, *row.argumentNames ? " " : "", row.argumentNames);
-        std::fprintf(out, "     %-19s %s\n", usage, row.help);
+        std::fprintf(out, "     %-20s %s\n", usage, row.help);
     }
     std::fputs("\nExit status: 0 after a listing, a comparison or this text; 8 after an error;\n"
                "1 when --exit-code finds files that differ, or --check finds damage;\n"

@@ -8,9 +8,10 @@ int LoadReportFunctionList(const RunState& run, FunctionList& list, bool tellMis
     switch (LoadFunctionList(run.functionListSource, list)) {
         case FunctionListLoad::Invalid:
             return RefuseRun(run, "Invalid KEY.LST key table\n");
-        case FunctionListLoad::NoMemory: {
+        case FunctionListLoad::NoMemory:
+        case FunctionListLoad::Unreadable: {
             int code = LastErrorCode();
-            return RefuseRun(run, "Error opening file %s\nrc=%d msg=%s", kFunctionListPath, code,
+            return RefuseRun(run, "Error opening file %s\nrc=%d msg=%s", run.functionListSource.Path(), code,
                              SystemErrorText(code));
         }
         case FunctionListLoad::Loaded:

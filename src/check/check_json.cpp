@@ -3,6 +3,7 @@
 #include "binding/binding.h"
 #include "check/check_output.h"
 #include "output/json_writer.h"
+#include "run/report_json.h"
 #include "session/session_model.h"
 
 namespace {
@@ -77,8 +78,7 @@ void WriteFileReport(JsonWriter& json, const FileReport& report) {
 void WriteCheckJson(const RunState& run, const FunctionList* list, const std::vector<FileReport>& reports, int status) {
     JsonWriter json(run.out);
     json.BeginObject();
-    json.Key("schema");
-    json.Number(1);
+    WriteSchema(json, run);
     json.Key("kind");
     json.Text("check");
     if (list) WriteFunctionListJson(json, *list);

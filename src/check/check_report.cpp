@@ -59,7 +59,7 @@ int RunCheckReport(const RunState& run, const char* const* names, int nameCount)
         // Its lines are findings: a missing key.lst is not told in them.
         if (int status = LoadReportFunctionList(run, list, false); status != kStatusOk) return status;
         FileReport installed;
-        installed.name = kFunctionListPath;
+        installed.name = list.path;
         CheckFunctionList(list, installed.findings);
         if (!installed.findings.empty()) reports.push_back(std::move(installed));
     }

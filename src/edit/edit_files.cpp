@@ -9,6 +9,7 @@
 #include "edit/edit_transaction.h"
 #include "keys/key_table_file.h"
 #include "kinds/file_versions.h"
+#include "output/progress.h"
 #include "panels/panel_file.h"
 #include "platform/platform.h"
 #include "session/session_profile.h"
@@ -27,12 +28,18 @@ const char* VersionRefusal(EditedFile& file) {
 }  // namespace
 
 int LoadEditedFile(const RunState& run, const FunctionList* functions, bool forUpdate, const char* afterRefusal,
-                   EditedFile& file) {
+                   EditedFile& file, std::string* unreadable) {
+    StepProgress();
     const char* from = file.readFrom ? file.readFrom : file.name;
     bool read = std::strlen(file.name) <= kLongestName &&
                 ReadFileWithState(from, forUpdate, file.before, file.state, static_cast<std::size_t>(kImageSize));
     if (!read) {
         int code = std::strlen(file.name) > kLongestName ? NameTooLongErrorCode() : LastErrorCode();
+        if (unreadable) {
+            *unreadable = std::string("Error opening file ") + file.name + "\nrc=" + std::to_string(code) +
+                          " msg=" + SystemErrorText(code);
+            return kStatusOk;
+        }
         return RefuseRun(run, "Error opening file %s\nrc=%d msg=%s%s", file.name, code, SystemErrorText(code),
                          afterRefusal);
     }

@@ -42,9 +42,12 @@ struct EditedFile {
 // Reads `file.name` (or `file.readFrom`; for update: a file held open or read-only is refused)
 // and checks its version. `functions` serves key tables, toolbars and
 // keypads. Returns kStatusOk, or kStatusError after printing the refusal
-// followed by `afterRefusal`.
+// followed by `afterRefusal`; with `unreadable`, a file that cannot be
+// opened or read is not refused but gets its open message there (the file
+// then holds no bytes) and kStatusOk.
 int LoadEditedFile(const RunState& run, const FunctionList* functions, bool forUpdate, const char* afterRefusal,
-                   EditedFile& file);
+                   EditedFile& file,
+                   std::string* unreadable = nullptr);
 
 // The bytes a change writes from `file` as read: `block` (its `before` or
 // `after`) up to `blockSize`, then its tail copied from `path`, the file it

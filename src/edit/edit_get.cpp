@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <iterator>
+#include <string>
 #include <memory>
 #include <utility>
 
@@ -186,13 +187,24 @@ int RunGet(const RunState& run, const std::vector<const char*>& paths, const cha
         if (int status = LoadFunctionsFor(run, FileKind::KeyTable, functions); status != kStatusOk) return status;
     }
     // Each file's values, the columns it has none in left out; a value
-    // named by a pattern that no file has is no column.
+    // named by a pattern that no file has is no column. A file that cannot
+    // be read (held by another program with no sharing, access denied) is
+    // named in the output, and the others go on.
     std::vector<std::vector<std::pair<std::size_t, std::string>>> found(static_cast<std::size_t>(nameCount));
+    std::vector<std::string> unreadable(static_cast<std::size_t>(nameCount));
+    int status = kStatusOk;
     std::vector<bool> anyHas(columns.size());
     auto panel = std::make_unique<Panel>();
     for (int i = 0; i < nameCount; ++i) {
         EditedFile& file = files[static_cast<std::size_t>(i)];
-        if (int status = LoadEditedFile(run, &functions, false, "", file); status != kStatusOk) return status;
+        std::string& error = unreadable[static_cast<std::size_t>(i)];
+        if (int refused = LoadEditedFile(run, &functions, false, "", file, &error); refused != kStatusOk) {
+            return refused;
+        }
+        if (!error.empty()) {
+            status = kStatusError;
+            continue;
+        }
         const auto kind = static_cast<std::size_t>(file.kind);
         const int rows = choosing ? RowsOf(file, *panel) : 0;
         for (std::size_t column = 0; column < columns.size(); ++column) {
@@ -221,7 +233,8 @@ int RunGet(const RunState& run, const std::vector<const char*>& paths, const cha
     if (rows.paths.empty()) return RefuseRun(run, "rareduzuver: --get %s names no value the files have\n", choosing);
     rows.rows.reserve(static_cast<std::size_t>(nameCount));
     for (int i = 0; i < nameCount; ++i) {
-        GetRow& row = rows.rows.emplace_back(GetRow{names[i], std::vector<std::string>(rows.paths.size()), {}});
+        GetRow& row = rows.rows.emplace_back(GetRow{names[i], std::vector<std::string>(rows.paths.size()), {},
+                                                    std::move(unreadable[static_cast<std::size_t>(i)])});
         if (choosing) row.missing.assign(rows.paths.size(), true);
         for (auto& [column, value] : found[static_cast<std::size_t>(i)]) {
             row.values[place[column]] = std::move(value);
@@ -234,5 +247,5 @@ int RunGet(const RunState& run, const std::vector<const char*>& paths, const cha
         case OutputFormat::Csv: WriteGetCsv(run, rows); break;
         default: PrintGetText(run, rows); break;
     }
-    return kStatusOk;
+    return status;
 }

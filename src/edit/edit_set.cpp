@@ -2,20 +2,56 @@
 // and prepared beside it before any file is replaced; then all the files
 // are replaced together (or none), each original kept as NAME.bak, and
 // each file's change printed.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "edit/edit_runs.h"
 #include "edit/edit_transaction.h"
 #include "edit/set_changes.h"
 #include "output/json_writer.h"
+#include "output/visible_text.h"
+#include "run/report_json.h"
 #include "platform/platform.h"
 
 namespace {
 
 constexpr char kNothingChanged[] = "No file was changed.\n";
+
+// Why a value (UTF-8, as a run with options reads its arguments) cannot be
+// a file's text: its first character past U+00FF, or its first byte that is
+// not UTF-8.
+std::string FileTextRefusal(const char* value) {
+    const auto* data = reinterpret_cast<const unsigned char*>(value);
+    const std::size_t size = std::strlen(value);
+    for (std::size_t at = 0; at < size;) {
+        const std::size_t length = Utf8SequenceLength(data + at, size - at);
+        if (length == 0) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "the value holds the byte %02X, which is no UTF-8 text (a run with options reads its "
+                          "arguments as UTF-8)",
+                          data[at]);
+            return text;
+        }
+        std::uint32_t code = length == 1 ? data[at] : data[at] & (0x7F >> length);
+        for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (data[at + i] & 0x3F);
+        if (code > 0xFF) {
+            char text[320];
+            std::snprintf(text, sizeof text,
+                          "%.*s (U+%04X) cannot be written: a text in these files is one byte a character, read and "
+                          "written as ISO-8859-1 (as the JSON output shows it), so it holds only the characters up "
+                          "to U+00FF (such as \xC3\xA9, \xC3\xBC and \xC3\x9F)",
+                          static_cast<int>(length), value + at, static_cast<unsigned>(code));
+            return text;
+        }
+        at += length;
+    }
+    return "the value cannot be a text of these files";
+}
 
 // Reads the paths and values for files of `kind`. Returns kStatusOk or the
 // status of the refused run.
@@ -27,8 +63,8 @@ int ReadChanges(const RunState& run, FileKind kind, const std::vector<SetRequest
             return RefuseRun(run, "rareduzuver: %s: %s\n%s", set.path, refused.c_str(), kNothingChanged);
         }
         if (!ArgumentToFileText(set.value, change.value)) {
-            return RefuseRun(run, "rareduzuver: %s: the value has a character that the files' single-byte encoding "
-                                  "(ISO-8859-1) cannot hold\n%s", set.path, kNothingChanged);
+            return RefuseRun(run, "rareduzuver: %s: %s\n%s", set.path, FileTextRefusal(set.value).c_str(),
+                             kNothingChanged);
         }
         for (const SetChange& earlier : changes) {
             if (earlier.path == change.path) {
@@ -266,8 +302,7 @@ int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char*
     if (run.options.format == OutputFormat::Json) {
         json = std::make_unique<JsonWriter>(run.out);
         json->BeginObject();
-        json->Key("schema");
-        json->Number(1);
+        WriteSchema(*json, run);
         json->Key("kind");
         json->Text("set");
         json->Key("dryRun");

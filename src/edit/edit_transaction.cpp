@@ -8,6 +8,7 @@
 #include <set>
 
 #include "output/json_writer.h"
+#include "run/report_json.h"
 
 namespace {
 
@@ -731,8 +732,7 @@ int Transaction::Report(const std::vector<PlannedFile>& files, const std::string
                         SystemErrorText(code);
     JsonWriter json(run_.out);
     json.BeginObject();
-    json.Key("schema");
-    json.Number(1);
+    WriteSchema(json, run_);
     json.Key("error");
     json.Text(error.c_str());
     json.Key("files");

@@ -1,16 +1,17 @@
 // --get as JSON. One path: {"schema": 1, "path": PATH, "values": [{"file":
 // NAME, "value": VALUE}, ...]}. Several: {"schema": 1, "paths": [PATH,
 // ...], "values": [{"file": NAME, "values": [VALUE, ...]}, ...]}, each
-// file's values in the order of the paths. The files in command-line order.
+// file's values in the order of the paths; a file that could not be read has
+// {"file": NAME, "error": MESSAGE} instead. The files in command-line order.
 #include "edit/get_rows.h"
 #include "output/json_writer.h"
+#include "run/report_json.h"
 
 void WriteGetJson(const RunState& run, const GetRows& rows) {
     const bool one = OneGetValue(rows);
     JsonWriter json(run.out);
     json.BeginObject();
-    json.Key("schema");
-    json.Number(1);
+    WriteSchema(json, run);
     if (one) {
         json.Key("path");
         json.Text(rows.paths[0]);
@@ -26,7 +27,10 @@ void WriteGetJson(const RunState& run, const GetRows& rows) {
         json.BeginObject();
         json.Key("file");
         json.Name(row.file);
-        if (one) {
+        if (!row.error.empty()) {
+            json.Key("error");
+            json.Name(row.error.c_str());
+        } else if (one) {
             json.Key("value");
             json.Text(row.values[0].data(), row.values[0].size());
         } else {

@@ -14,6 +14,10 @@ struct GetRow {
     // pattern's key its version lacks, a button past its last, a
     // separator's binding). Shown as nothing; null in JSON.
     std::vector<bool> missing;
+    // A file that could not be read: its open message ("Error opening file
+    // NAME\nrc=32 msg=...\n"), its values empty; the run goes on and ends
+    // with status 8.
+    std::string error;
 
     bool Missing(std::size_t path) const { return path < missing.size() && missing[path]; }
 };

@@ -1,7 +1,8 @@
 // --get as text. One path: one line per file, its name, a colon, a blank
 // and the value. Several: a heading of "file" and the paths, a rule under
 // it, then one line per file with its name and a value under each path,
-// the columns two blanks apart. Control bytes in names and values are
+// the columns two blanks apart; a file that could not be read gets its open
+// message instead (after the columns). Control bytes in names and values are
 // shown as visible escapes (output/visible_text.h).
 #include <algorithm>
 #include <cstdio>
@@ -45,6 +46,10 @@ void PrintLine(const RunState& run, const std::vector<std::string>& cells, const
 void PrintGetText(const RunState& run, const GetRows& rows) {
     if (OneGetValue(rows)) {
         for (const GetRow& row : rows.rows) {
+            if (!row.error.empty()) {
+                std::fputs(row.error.c_str(), run.out);
+                continue;
+            }
             std::string value;
             AppendVisibleText(value, row.values[0].data(), row.values[0].size());
             std::fprintf(run.out, "%s: %s\n", VisibleName(row.file).c_str(), value.c_str());
@@ -67,6 +72,7 @@ void PrintGetText(const RunState& run, const GetRows& rows) {
     for (const std::string& cell : heading) headingColumns.push_back(ColumnsOf(cell, true));
     add(heading, headingColumns);
     for (const GetRow& row : rows.rows) {
+        if (!row.error.empty()) continue;
         std::vector<std::string> cells{VisibleName(row.file)};
         std::vector<std::size_t> sizes{ColumnsOf(cells[0], true)};
         for (const std::string& value : row.values) {
@@ -82,4 +88,6 @@ void PrintGetText(const RunState& run, const GetRows& rows) {
     for (std::size_t width : widths) rule.emplace_back(width, '-');
     PrintLine(run, rule, widths, widths);
     for (std::size_t i = 1; i < lines.size(); ++i) PrintLine(run, lines[i], widths, columns[i]);
+    // The files that could not be read, after the columns.
+    for (const GetRow& row : rows.rows) std::fputs(row.error.c_str(), run.out);
 }

@@ -24,7 +24,10 @@ ListFile ReadInstalledList(const FunctionListSource& source, OwnedBlock& block) 
         return ListFile::Read;
     }
     FileHandle handle;
-    if (!OpenInstalledFile(kFunctionListPath, &handle)) return ListFile::Unopened;
+    if (source.origin == FunctionListSource::NamedFile ? !OpenFileForRead(source.path, &handle)
+                                                       : !OpenInstalledFile(kFunctionListPath, &handle)) {
+        return ListFile::Unopened;
+    }
     block.reset(AllocateZeroedBlock(kImageSize));
     if (!block) {
         CloseFile(handle);
@@ -60,6 +63,7 @@ FunctionListLoad LoadFunctionList(const FunctionListSource& source, FunctionList
         case ListFile::NoMemory:
             return FunctionListLoad::NoMemory;
         case ListFile::Unopened:
+            if (source.origin == FunctionListSource::NamedFile) return FunctionListLoad::Unreadable;
             block.reset(AllocateZeroedBlock(kImageSize));
             if (!block) return FunctionListLoad::NoMemory;
             BuildBuiltinFunctionList(block.get());
@@ -69,6 +73,7 @@ FunctionListLoad LoadFunctionList(const FunctionListSource& source, FunctionList
     list.block = std::move(block);
     list.image.bytes = list.block.get();
     list.builtIn = builtIn;
+    list.path = source.Path();
     list.actionStart = kFunctionTablesStart;
     list.editStart = list.actionStart + ReadI16(list.image, kActionSizeField);
     list.operStart = list.editStart + ReadI16(list.image, kEditSizeField);

@@ -45,18 +45,23 @@ inline constexpr std::int64_t kFunctionDescriptionField = 128;
 static_assert(kFunctionCountsField + 3 == kFunctionTablesStart);
 static_assert(kFunctionDescriptionOffset + kFunctionDescriptionField == kFunctionEntrySize);
 
-// Where the function list comes from. Runs of the tool always read the
-// installed key.lst; tests and the fuzz targets may hand it in as bytes.
+// Where the function list comes from: the installed key.lst, or the file
+// a run with options names (--function-list); tests and the fuzz targets
+// may hand it in as bytes.
 struct FunctionListSource {
-    enum Origin { InstalledFile, Bytes, Missing };
+    enum Origin { InstalledFile, Bytes, Missing, NamedFile };
     Origin origin = InstalledFile;
     const unsigned char* bytes = nullptr;  // the file's bytes, for Origin Bytes
     std::size_t size = 0;
+    const char* path = nullptr;  // for Origin NamedFile
+    // The name the run's messages give the list.
+    const char* Path() const { return origin == NamedFile ? path : kFunctionListPath; }
 };
 
 struct FunctionList {
     OwnedBlock block;
     FileImage image;
+    const char* path = kFunctionListPath;  // where it was read from, as the run's messages name it
     bool builtIn = false;  // key.lst could not be opened: the tool's own copy
     std::int64_t actionStart = 0;
     std::int64_t editStart = 0;
@@ -67,11 +72,13 @@ enum class FunctionListLoad {
     Loaded,    // from key.lst, or built in when key.lst cannot be opened or read
     Invalid,   // key.lst does not start with its version text
     NoMemory,  // no block for it; LastErrorCode() tells why
+    Unreadable,  // a list named by the run cannot be opened or read; LastErrorCode() tells why
 };
 
 // Makes `list` from key.lst, or from the built-in list when key.lst cannot
-// be opened or read (list.builtIn then tells the caller to say so). Prints
-// nothing: what the run shows of it is the report's business.
+// be opened or read (list.builtIn then tells the caller to say so); a list
+// the run names is never replaced by the built-in one. Prints nothing:
+// what the run shows of it is the report's business.
 FunctionListLoad LoadFunctionList(const FunctionListSource& source, FunctionList& list);
 
 // Writes the built-in function list into a zero-filled block of

@@ -55,6 +55,29 @@ int NameTooLongErrorCode();
 // written as CR LF): for outputs that write their own CR LF, such as CSV.
 void WriteBytesAsGiven(std::FILE* out);
 
+// --- Standard output on a console --------------------------------------
+//
+// A console shows text in its own code page (437 or 850 in a new cmd.exe
+// window), which is neither the ANSI code page a plain command line writes
+// nor the UTF-8 of the runs with options. When standard output is a console
+// (on Windows; never elsewhere) OpenConsoleBuffer gives a stream that
+// gathers the run's output, and ShowOnConsole writes what it gathered to the
+// console as characters (WriteConsoleW), whatever its code page, then
+// closes the stream: the bytes read as the ANSI code page, or as UTF-8 where
+// they are UTF-8 and each other byte as the character of its number
+// (ISO-8859-1, the files' texts as every output of the runs with options
+// reads them). An output into a file or a pipe never comes here, and keeps
+// its bytes as they are.
+enum class ConsoleText : std::uint8_t { AnsiCodePage, Utf8OrLatin1 };
+std::FILE* OpenConsoleBuffer();
+// Returns false when the console took not all of it.
+bool ShowOnConsole(std::FILE* gathered, ConsoleText text);
+// Shows `line` (ASCII) on the console at once, over the last line shown
+// so, for the progress of a long run; nothing when standard output is no
+// console. An empty line clears it; a line to `keep` stays, ending in a
+// line end.
+void ShowProgress(const char* line, bool keep = false);
+
 // A block that releases itself when its owner is done with it.
 struct BlockRelease {
     void operator()(std::uint8_t* block) const { ReleaseBlock(block); }
@@ -230,6 +253,20 @@ bool ExpandsPatterns();
 char FolderSeparator();
 // Whether `path` names an existing folder.
 bool IsFolder(const char* path);
+// The length of a prefix that hands a path to the system as it is
+// (Windows: "\\?\", "\\?\UNC\" and "\\.\"), whose "?" is no
+// pattern; 0 for none, and always 0 elsewhere.
+std::size_t PathPrefixLength(const char* path);
+// Whether a file `name` matches `pattern`: "*" stands for any run of
+// characters, "?" for one, and letters match in either case as the
+// system's own file names do (Windows: by its upper-case table, as
+// CompareStringOrdinal with case ignored, so that "É*" matches "école";
+// elsewhere ASCII letters).
+bool NameMatches(const char* pattern, const char* name);
+// Whether folder entry `a` is listed before `b`: as dir /on lists them on
+// Windows (lstrcmpi, the user's alphabetical order, case ignored);
+// elsewhere ASCII letters in either case, then the bytes.
+bool NameBefore(const std::string& a, const std::string& b);
 // One entry of a folder: its (long) name; whether it is a folder (a link
 // to a folder is one); whether it is a symbolic link (on Windows any
 // reparse point: a link or a junction); and the identity of what it leads
@@ -239,13 +276,14 @@ struct FolderEntry {
     std::string name;
     bool folder = false;
     bool link = false;
+    bool hidden = false;  // hidden from a plain listing (see ListFolder)
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
 };
 // The entries directly in `folder` ("" is the current folder), but "." and
-// "..", and those the system hides from a plain listing (Windows: hidden and
-// system files, as dir leaves them out; elsewhere names beginning with ".").
-// In no particular order. Returns false with LastErrorCode() set when the
+// "..". Those the system hides from a plain listing (Windows: hidden and
+// system files, as dir leaves them out; elsewhere names beginning with ".")
+// are marked `hidden`. In no particular order. Returns false with LastErrorCode() set when the
 // folder cannot be read.
 bool ListFolder(const char* folder, std::vector<FolderEntry>& entries);
 

@@ -19,3 +19,29 @@ FaultAction CountFaultStep(const char* (*planText)());
 // number, the way the JSON output shows file bytes. Returns false for
 // anything else (a wider character, or bytes that are not UTF-8).
 bool FileTextOfUtf8(const char* text, std::string& bytes);
+
+// Whether `name` matches `pattern`, both ending in a zero unit: "*" stands
+// for any run of units, "?" for one, any other unit for one that `same`
+// finds alike. Written once for the bytes of one system and the UTF-16
+// units of the other.
+template <typename Unit, typename Same>
+bool MatchesPattern(const Unit* pattern, const Unit* name, Same same) {
+    const Unit* star = nullptr;
+    const Unit* resume = nullptr;
+    while (*name) {
+        if (*pattern == Unit('*')) {
+            star = pattern++;
+            resume = name;
+        } else if (*pattern == Unit('?') || (*pattern && same(*pattern, *name))) {
+            ++pattern;
+            ++name;
+        } else if (star) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == Unit('*')) ++pattern;
+    return *pattern == Unit(0);
+}

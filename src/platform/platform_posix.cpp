@@ -638,6 +638,27 @@ bool ExpandsPatterns() { return false; }
 
 char FolderSeparator() { return '/'; }
 
+std::size_t PathPrefixLength(const char*) { return 0; }
+
+namespace {
+
+char LowerLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool NameMatches(const char* pattern, const char* name) {
+    return MatchesPattern(pattern, name, [](char a, char b) { return LowerLetter(a) == LowerLetter(b); });
+}
+
+bool NameBefore(const std::string& a, const std::string& b) {
+    const std::size_t length = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < length; ++i) {
+        if (LowerLetter(a[i]) != LowerLetter(b[i])) return LowerLetter(a[i]) < LowerLetter(b[i]);
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
 bool IsFolder(const char* path) {
     struct stat status;
     return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
@@ -652,9 +673,10 @@ bool ListFolder(const char* folder, std::vector<FolderEntry>& entries) {
     if (!listing) return Fail(errno);
     const int descriptor = dirfd(listing);
     while (const dirent* entry = readdir(listing)) {
-        if (entry->d_name[0] == '.') continue;
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
         FolderEntry found;
         found.name = entry->d_name;
+        found.hidden = entry->d_name[0] == '.';
         struct stat status;
         const bool looked = fstatat(descriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0;
         found.link = looked && S_ISLNK(status.st_mode);
@@ -757,3 +779,8 @@ void DiscardOutputFile(std::FILE* stream, const Folder& folder, const std::strin
     unlinkat(FolderDescriptor(folder), temporary.c_str(), 0);
     std::fclose(stream);
 }
+
+// A terminal here takes the bytes as they are.
+std::FILE* OpenConsoleBuffer() { return nullptr; }
+bool ShowOnConsole(std::FILE*, ConsoleText) { return true; }
+void ShowProgress(const char*, bool) {}

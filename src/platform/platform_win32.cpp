@@ -44,13 +44,45 @@ bool Fail() {
 // the ANSI code page.
 bool utf8Names = false;
 
-// A UTF-8 name as the W calls take it.
-std::wstring WideName(const char* name) {
-    int length = MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0);
+std::wstring WideOf(const char* text) {
+    int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
     if (length <= 0) return std::wstring();
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, name, -1, wide.data(), length);
+    MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
     wide.resize(static_cast<std::size_t>(length - 1));
+    return wide;
+}
+
+// The length of a "\\?\" or "\\.\" prefix: the system takes the rest
+// as it is, with no "." or ".." and no "/".
+template <typename Unit>
+std::size_t PrefixLength(const Unit* path) {
+    if (path[0] != Unit('\\') || path[1] != Unit('\\') || (path[2] != Unit('?') && path[2] != Unit('.')) ||
+        path[3] != Unit('\\')) {
+        return 0;
+    }
+    return 4;
+}
+
+// Paths this long (MAX_PATH less the room CreateDirectory keeps for a
+// short name) need the "\\?\" form to reach the W calls whole.
+constexpr std::size_t kLongPath = MAX_PATH - 12;
+
+// A UTF-8 name as the W calls take it. A path too long for them is made
+// whole and absolute, as the system itself would (the current folder put
+// before a relative one, "." and ".." taken out, "/" made "\\"), and given
+// the prefix that lifts MAX_PATH: "\\?\C:\..." or "\\?\UNC\server\share\...".
+std::wstring WideName(const char* name) {
+    std::wstring wide = WideOf(name);
+    if (wide.size() < kLongPath || PrefixLength(wide.c_str()) != 0) return wide;
+    DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return wide;
+    std::wstring full(length, L'\0');
+    length = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    if (length == 0 || length >= full.size()) return wide;
+    full.resize(length);
+    if (full.size() > 2 && full[0] == L'\\' && full[1] == L'\\') return L"\\\\?\\UNC\\" + full.substr(2);
+    if (full.size() > 2 && full[1] == L':') return L"\\\\?\\" + full;
     return wide;
 }
 
@@ -63,8 +95,15 @@ std::string Utf8Of(const wchar_t* wide) {
     return text;
 }
 
+// A run with options reads a file that another program holds open (the
+// emulator keeps its profile open, sharing it), and lets others read, write
+// and rename it meanwhile; what it opens to change is shared with no one.
+// A plain command line keeps its calls: no sharing at all.
 HANDLE OpenName(const char* path, DWORD access, DWORD creation, DWORD attributes) {
-    if (utf8Names) return CreateFileW(WideName(path).c_str(), access, 0, nullptr, creation, attributes, nullptr);
+    if (utf8Names) {
+        const DWORD share = access & GENERIC_WRITE ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        return CreateFileW(WideName(path).c_str(), access, share, nullptr, creation, attributes, nullptr);
+    }
     return CreateFileA(path, access, 0, nullptr, creation, attributes, nullptr);
 }
 
@@ -640,6 +679,32 @@ bool ExpandsPatterns() { return true; }
 
 char FolderSeparator() { return '\\'; }
 
+std::size_t PathPrefixLength(const char* path) { return PrefixLength(path); }
+
+namespace {
+
+// Two UTF-16 units alike as the system's file names are: by its upper-case
+// table, whatever the user's language.
+bool SameUnit(wchar_t a, wchar_t b) {
+    return a == b || CompareStringOrdinal(&a, 1, &b, 1, TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+bool NameMatches(const char* pattern, const char* name) {
+    const std::wstring widePattern = WideOf(pattern), wideName = WideOf(name);
+    return MatchesPattern(widePattern.c_str(), wideName.c_str(), SameUnit);
+}
+
+// As dir /on orders a listing: lstrcmpi, which is CompareString in the
+// user's language with case ignored; names alike so by their units.
+bool NameBefore(const std::string& a, const std::string& b) {
+    const std::wstring first = WideOf(a.c_str()), second = WideOf(b.c_str());
+    int order = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, first.c_str(), -1, second.c_str(), -1);
+    if (order == CSTR_LESS_THAN || order == CSTR_GREATER_THAN) return order == CSTR_LESS_THAN;
+    return first < second;
+}
+
 bool IsFolder(const char* path) {
     DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -673,9 +738,10 @@ bool ListFolder(const char* folder, std::vector<FolderEntry>& entries) {
             const auto* found = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer + at);
             const std::wstring name(found->FileName, found->FileNameLength / sizeof(wchar_t));
             const DWORD attributes = found->FileAttributes;
-            if (!(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) && name != L"." && name != L"..") {
+            if (name != L"." && name != L"..") {
                 FolderEntry entry;
                 entry.name = Utf8Of(name.c_str());
+                entry.hidden = (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
                 entry.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
                 entry.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
                 entry.device = volume;
@@ -807,4 +873,128 @@ bool CommitOutputFile(std::FILE* stream, const Folder& folder, const std::string
 void DiscardOutputFile(std::FILE* stream, const Folder& folder, const std::string& temporary) {
     std::fclose(stream);
     DeleteFileW(EntryPath(folder, temporary).c_str());
+}
+
+namespace {
+
+// Standard output, when it is a console.
+HANDLE ConsoleOutput() {
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (output == INVALID_HANDLE_VALUE || output == nullptr || GetFileType(output) != FILE_TYPE_CHAR ||
+        !GetConsoleMode(output, &mode)) {
+        return nullptr;
+    }
+    return output;
+}
+
+bool WriteToConsole(HANDLE console, const std::wstring& text) {
+    // In pieces: older consoles refuse one large write.
+    constexpr std::size_t kPiece = 8192;
+    for (std::size_t done = 0; done < text.size();) {
+        DWORD piece = static_cast<DWORD>(std::min(kPiece, text.size() - done));
+        DWORD wrote = 0;
+        if (!WriteConsoleW(console, text.data() + done, piece, &wrote, nullptr) || wrote == 0) return false;
+        done += wrote;
+    }
+    return true;
+}
+
+// UTF-8 where the bytes are UTF-8 (no overlong form, no surrogate, nothing
+// past U+10FFFF), each other byte as the character of its number.
+std::wstring Utf8OrLatin1(const std::string& bytes) {
+    std::wstring text;
+    text.reserve(bytes.size());
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    for (std::size_t at = 0; at < size;) {
+        const unsigned char lead = data[at];
+        std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4 ? 4 : 1;
+        std::uint32_t code = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        bool whole = length > 1 && at + length <= size;
+        for (std::size_t i = 1; whole && i < length; ++i) {
+            whole = (data[at + i] & 0xC0) == 0x80;
+            code = (code << 6) | (data[at + i] & 0x3F);
+        }
+        whole = whole && !(length == 3 && (code < 0x800 || (code >= 0xD800 && code < 0xE000))) &&
+                !(length == 4 && (code < 0x10000 || code > 0x10FFFF));
+        if (!whole) {
+            text += static_cast<wchar_t>(lead);
+            ++at;
+            continue;
+        }
+        if (code >= 0x10000) {
+            text += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+            text += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            text += static_cast<wchar_t>(code);
+        }
+        at += length;
+    }
+    return text;
+}
+
+// Whether the last thing shown on the console is a progress line.
+bool progressShown = false;
+
+}  // namespace
+
+// A file of the user's temporary folder that the system deletes on close,
+// written in text mode as the console would be (lines end in CR LF).
+std::FILE* OpenConsoleBuffer() {
+    if (!ConsoleOutput()) return nullptr;
+    wchar_t folder[MAX_PATH + 1];
+    DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) return nullptr;
+    std::wstring name = std::wstring(folder, length) + L"rareduzuver-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                        std::to_wstring(GetTickCount64()) + L".tmp";
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_TEXT);
+    if (descriptor < 0) {
+        CloseHandle(file);
+        return nullptr;
+    }
+    std::FILE* stream = _fdopen(descriptor, "w+");
+    if (!stream) _close(descriptor);
+    return stream;
+}
+
+bool ShowOnConsole(std::FILE* gathered, ConsoleText kind) {
+    bool ok = std::fflush(gathered) == 0 && !std::ferror(gathered);
+    std::string bytes;
+    if (ok) {
+        _setmode(_fileno(gathered), _O_BINARY);
+        std::rewind(gathered);
+        char buffer[1 << 16];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, gathered)) > 0;) bytes.append(buffer, got);
+        ok = !std::ferror(gathered);
+    }
+    std::fclose(gathered);
+    ShowProgress("");
+    HANDLE console = ConsoleOutput();
+    if (!ok || !console) return false;
+    std::wstring text;
+    if (kind == ConsoleText::AnsiCodePage && !bytes.empty()) {
+        int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+        text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+        if (length > 0) MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), length);
+    } else {
+        text = Utf8OrLatin1(bytes);
+    }
+    return WriteToConsole(console, text);
+}
+
+void ShowProgress(const char* line, bool keep) {
+    HANDLE console = ConsoleOutput();
+    if (!console || (!*line && !progressShown)) return;
+    // The line over the last one, blanks over what a longer one left.
+    constexpr std::size_t kWidth = 79;
+    std::wstring text = L"\r" + WideOf(line);
+    if (text.size() <= kWidth) text.append(kWidth + 1 - text.size(), L' ');
+    text += keep ? L"\r\n" : L"\r";
+    WriteToConsole(console, text);
+    progressShown = *line != '\0' && !keep;
 }

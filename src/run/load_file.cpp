@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "output/progress.h"
+
 const char* ExtensionOf(const char* name) {
     const char* dot = std::strrchr(name, '.');
     return dot ? dot + 1 : "";
@@ -45,6 +47,7 @@ bool SameExtension(const char* a, const char* b) {
 // Opens, allocates, reads and closes, in the order of the Windows calls.
 LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* got, std::int64_t* length,
                           Sha256* digest, std::size_t longest) {
+    StepProgress();
     if (std::strlen(name) > longest) return LoadFailure::NameTooLong;
     FileHandle handle;
     if (!OpenFileForRead(name, &handle)) return LoadFailure::Open;

@@ -6,9 +6,19 @@
 #include "output/json_writer.h"
 #include "run/run_state.h"
 
-inline void WriteReportStart(JsonWriter& json, const RunState& run, const char* kind) {
+// "schema", the first member of every document, and "hiddenLeftOut" when
+// folders and patterns passed over hidden or system parameter files.
+inline void WriteSchema(JsonWriter& json, const RunState& run) {
     json.Key("schema");
     json.Number(1);
+    if (run.hiddenLeftOut > 0) {
+        json.Key("hiddenLeftOut");
+        json.Number(run.hiddenLeftOut);
+    }
+}
+
+inline void WriteReportStart(JsonWriter& json, const RunState& run, const char* kind) {
+    WriteSchema(json, run);
     json.Key("kind");
     json.Text(kind);
     if (run.compareMode) {

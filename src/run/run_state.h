@@ -53,6 +53,9 @@ struct RunState {
     std::FILE* out = stdout;
     FunctionListSource functionListSource;
     RunOptions options;
+    // Hidden or system parameter files that folders and patterns passed
+    // over: said after a text report, a member of a JSON one.
+    int hiddenLeftOut = 0;
     // Last, so that the room for long paths leaves the places of the
     // members every report reads as they were.
     char firstName[kPathRoom] = {};

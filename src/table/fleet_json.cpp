@@ -8,6 +8,7 @@
 // A row is named as the table's JSON names it; a value is the table's cell
 // text, null where a file lacks the row.
 #include "output/json_writer.h"
+#include "run/report_json.h"
 #include "run/run_state.h"
 #include "table/fleet_patterns.h"
 
@@ -22,16 +23,16 @@ void WriteValue(JsonWriter& json, const Table& table, std::uint32_t number) {
     }
 }
 
-void BeginDocument(JsonWriter& json, const Table& table, const FleetPatterns& patterns) {
+void BeginDocument(JsonWriter& json, const RunState& run, const Table& table, const FleetPatterns& patterns) {
     json.BeginObject();
-    json.Key("schema");
-    json.Number(1);
+    WriteSchema(json, run);
     json.Key("kind");
     json.Text(table.kind->jsonKind);
     json.Key("baseline");
     json.Name(patterns.Name(0));
     json.Key("fileCount");
     json.Number(patterns.FileCount());
+    WriteUnreadableJson(json, table);
     if (table.kind->kind != FileKind::Session) WriteFunctionListJson(json, table.functions);
 }
 
@@ -39,7 +40,7 @@ void BeginDocument(JsonWriter& json, const Table& table, const FleetPatterns& pa
 
 void WritePatternsJson(const RunState& run, const Table& table, const FleetPatterns& patterns) {
     JsonWriter json(run.out);
-    BeginDocument(json, table, patterns);
+    BeginDocument(json, run, table, patterns);
     json.Key("patternCount");
     json.Number(static_cast<std::int64_t>(patterns.Patterns().size()));
     json.Key("driftingFiles");
@@ -81,7 +82,7 @@ void WritePatternsJson(const RunState& run, const Table& table, const FleetPatte
 
 void WriteCountsJson(const RunState& run, const Table& table, const FleetPatterns& patterns) {
     JsonWriter json(run.out);
-    BeginDocument(json, table, patterns);
+    BeginDocument(json, run, table, patterns);
     json.Key("rows");
     json.BeginArray();
     for (std::size_t at = 0; at < patterns.Rows().size(); ++at) {

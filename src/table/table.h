@@ -113,6 +113,15 @@ struct Table {
     // The cells of the file read last, where no column is kept.
     std::vector<std::uint32_t> lastCells;
     int lastRowCount = 0;
+    // The files that could not be opened or read (held by another program
+    // with no sharing, access denied): their names and open messages
+    // ("Error opening file NAME\nrc=32 msg=...\n"). They are no column; the
+    // output names them, and the run ends with status 8.
+    struct Unreadable {
+        const char* name;
+        std::string message;
+    };
+    std::vector<Unreadable> unreadable;
 
     int FileCount() const { return static_cast<int>(columns.size()); }
     bool Chosen(int row) const;
@@ -177,6 +186,9 @@ class JsonWriter;
 void WriteRowHeaderCsv(CsvWriter& csv, FileKind kind);
 void WriteRowNameCsv(CsvWriter& csv, FileKind kind, int row);
 void WriteRowNameJson(JsonWriter& json, FileKind kind, int row);
+// The member "unreadable" of a document, when files could not be read:
+// [{"file": NAME, "error": MESSAGE}, ...].
+void WriteUnreadableJson(JsonWriter& json, const Table& table);
 
 // The rows a report shows: every row, or with --diff those not alike.
 std::vector<int> ShownRows(const RunState& run, const Table& table);

@@ -113,16 +113,35 @@ int ReadFleet(const RunState& run, const char* const* names, int nameCount, int 
     // zeroed again, so the next reads as zeros past its end.
     OwnedBlock block;
     Sha256 sha;
+    // A file that cannot be opened or read is named by the text and JSON of
+    // the columns, patterns and counts, and the others go on; CSV, the
+    // sheets and the page have no place to name it, and refuse the run.
+    const bool goOn = !digests && (run.options.format == OutputFormat::Text || run.options.format == OutputFormat::Json);
     for (int file = 0; file < nameCount; ++file) {
         std::uint32_t got = 0;
         LoadFailure failure = LoadFileImage(names[file], block, &got, nullptr, digests ? &sha : nullptr);
-        if (failure != LoadFailure::None) return RefuseWithSystemError(run, names[file], failure);
+        if (failure == LoadFailure::Memory || (failure != LoadFailure::None && !goOn)) {
+            return RefuseWithSystemError(run, names[file], failure);
+        }
+        if (failure != LoadFailure::None) {
+            // Named in the output; the other files go on.
+            const int code = LoadFailureCode(failure);
+            table.unreadable.push_back({names[file], std::string("Error opening file ") + names[file] + "\nrc=" +
+                                                         std::to_string(code) + " msg=" + SystemErrorText(code)});
+            if (block) std::memset(block.get(), 0, got);
+            continue;
+        }
         if (digests) table.digests.push_back(sha.Finish());
         if (int status = AddTableFile(run, table, names[file], FileImage{block.get()}, files, keepColumns);
             status != kStatusOk) {
             return status;
         }
         std::memset(block.get(), 0, got);
+    }
+    if (table.columns.empty() && !table.unreadable.empty()) {
+        std::string messages;
+        for (const Table::Unreadable& file : table.unreadable) messages += file.message;
+        return RefuseRun(run, "%s", messages.c_str());
     }
     return kStatusOk;
 }

@@ -2,6 +2,7 @@
 // named as the kind's listing names it, with "alike" and one cell per
 // file (the shown text, or null where a file lacks the row).
 #include "output/json_writer.h"
+#include "run/report_json.h"
 #include "run/run_state.h"
 #include "table/table.h"
 
@@ -32,17 +33,32 @@ void WriteRowNameJson(JsonWriter& json, FileKind kind, int row) {
     }
 }
 
+void WriteUnreadableJson(JsonWriter& json, const Table& table) {
+    if (table.unreadable.empty()) return;
+    json.Key("unreadable");
+    json.BeginArray();
+    for (const Table::Unreadable& file : table.unreadable) {
+        json.BeginObject();
+        json.Key("file");
+        json.Name(file.name);
+        json.Key("error");
+        json.Name(file.message.c_str());
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
 void WriteTableJson(const RunState& run, const Table& table, const std::vector<int>& rows) {
     JsonWriter json(run.out);
     json.BeginObject();
-    json.Key("schema");
-    json.Number(1);
+    WriteSchema(json, run);
     json.Key("kind");
     json.Text(table.kind->jsonKind);
     json.Key("files");
     json.BeginArray();
     for (const TableColumn& column : table.columns) json.Name(column.name);
     json.EndArray();
+    WriteUnreadableJson(json, table);
     const FileKind kind = table.kind->kind;
     if (kind != FileKind::Session) WriteFunctionListJson(json, table.functions);
     json.Key("diff");

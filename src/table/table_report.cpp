@@ -150,8 +150,22 @@ int PrintTable(RunState& run, const char* const* names, int nameCount) {
                               "(see rareduzuver --help)\n");
     }
     auto table = std::make_unique<Table>();
-    if (run.options.format == OutputFormat::Html) return PrintFleetPage(run, names, nameCount, *table);
-    if (sheet) return PrintSheet(run, names, nameCount, *table);
-    if (shape != TableShape::Columns) return PrintPatterns(run, names, nameCount, *table);
-    return PrintColumns(run, names, nameCount, *table);
+    int status;
+    if (run.options.format == OutputFormat::Html) {
+        status = PrintFleetPage(run, names, nameCount, *table);
+    } else if (sheet) {
+        status = PrintSheet(run, names, nameCount, *table);
+    } else if (shape != TableShape::Columns) {
+        status = PrintPatterns(run, names, nameCount, *table);
+    } else {
+        status = PrintColumns(run, names, nameCount, *table);
+    }
+    if (status == kStatusError || table->unreadable.empty()) return status;
+    // The files that could not be read: after a text report, each its open
+    // message (JSON documents name them in their member "unreadable"; CSV
+    // and the page have no place for them, and say it by the status).
+    if (run.options.format == OutputFormat::Text) {
+        for (const Table::Unreadable& file : table->unreadable) std::fputs(file.message.c_str(), run.out);
+    }
+    return kStatusError;
 }

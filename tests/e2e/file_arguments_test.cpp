@@ -67,14 +67,26 @@ std::vector<FolderCase> FolderCases() {
     const std::string direct = Ok({folder + Sep() + "A.ses", folder + Sep() + "b.SES", folder + Sep() + "c.ses"});
     const std::string tree = direct + Ok({folder + Sep() + "branch" + Sep() + "Y.ses",
                                           folder + Sep() + "branch" + Sep() + "z.ses"});
+    // The hidden profile is left out, and said to be.
+    const std::string hidden = TestingWindowsBuild() ? "" : "rareduzuver: 1 hidden file left out (--hidden takes it)\n";
     return {
-        {"a folder", {"--check", folder}, direct, 0},
+        {"a folder", {"--check", folder}, direct + hidden, 0},
         {"a folder with its separator", {"--check", folder + "/"},
-         Ok({folder + "/A.ses", folder + "/b.SES", folder + "/c.ses"}), 0},
+         Ok({folder + "/A.ses", folder + "/b.SES", folder + "/c.ses"}) + hidden, 0},
         {"a folder among names", {"--check", folder + "/branch/z.ses", folder},
-         Ok({folder + "/branch/z.ses"}) + direct, 0},
-        {"a whole tree", {"--recurse", "--check", folder}, tree, 0},
-        {"a folder of a table", {"--table", "--diff", folder}, "\nTable of 3 SES files\n\nFiles are identical\n", 0},
+         Ok({folder + "/branch/z.ses"}) + direct + hidden, 0},
+        {"a whole tree", {"--recurse", "--check", folder}, tree + hidden, 0},
+        {"a folder of a table", {"--table", "--diff", folder},
+         "\nTable of 3 SES files\n\nFiles are identical\n" + hidden, 0},
+        {"hidden files taken with --hidden", {"--hidden", "--check", folder},
+         (TestingWindowsBuild() ? "" : Ok({folder + "/.hidden.ses"})) + direct, 0},
+        {"the hidden file counted in JSON", {"--json", "--get", "Session Name", folder},
+         "{\n  \"schema\": 1,\n" + std::string(TestingWindowsBuild() ? "" : "  \"hiddenLeftOut\": 1,\n") +
+             "  \"path\": \"Session Name\",\n  \"values\": [\n" +
+             "    {\"file\": \"my profiles" + (TestingWindowsBuild() ? "\\\\" : "/") + "A.ses\", \"value\": \"\"},\n" +
+             "    {\"file\": \"my profiles" + (TestingWindowsBuild() ? "\\\\" : "/") + "b.SES\", \"value\": \"\"},\n" +
+             "    {\"file\": \"my profiles" + (TestingWindowsBuild() ? "\\\\" : "/") + "c.ses\", \"value\": \"\"}\n  ]\n}\n",
+         0},
         {"a folder of no parameter file", {"--check", "empty"},
          "rareduzuver: empty holds no .ses, .key, .bar or .pad file\n", 8},
         {"as JSON", {"--json", "--check", "empty"},

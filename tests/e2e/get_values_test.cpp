@@ -167,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GetValues, AMissingFileIsAnOpenError) {
     Sandbox sandbox;
     WriteGetFiles(sandbox);
-    ToolRun missing = sandbox.Run({"--get", "Alarm", "office.ses", "missing.ses"});
+    // Named after the files before it, with the system's code, and status 8.
+    ToolRun missing = sandbox.Run({"--get", "Alarm", "missing.ses", "office.ses"});
     EXPECT_EQ(missing.status, 8);
     EXPECT_EQ(missing.out.rfind("Error opening file missing.ses\nrc=2 msg=", 0), 0u) << missing.out;
 }

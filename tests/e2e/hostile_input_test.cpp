@@ -58,7 +58,7 @@ std::vector<ModeCase> EveryMode() {
         {"the comparison, second file", {"a.ses", "NAME.ses"}, "Error opening file2 FILE\n"},
         {"--json", {"--json", "NAME.ses"},
          "{\n  \"schema\": 1,\n  \"error\": \"" + openJson + "\",\n  \"status\": 8\n}\n"},
-        {"--table", {"--table", "a.ses", "NAME.ses"}, "OPEN"},
+        {"--table", {"--table", "--csv", "a.ses", "NAME.ses"}, "OPEN"},
         {"--get", {"--get", "Session Name", "NAME.ses"}, "OPEN"},
         {"--set", {"--set", "Session Name", "x", "NAME.ses"}, "OPEN" + kNothingChanged},
         {"--check", {"--check", "NAME.ses"}, "OPEN"},

@@ -363,12 +363,13 @@ std::vector<Refusal> Refusals() {
          {"--set", "Session File Name", std::string(256, 'F'), "a.ses", "b.ses"},
          refused("a.ses: Session File Name: the text is longer than the 255 characters its room holds")},
         {"a character beyond ISO-8859-1", sessions, {"--set", "Session Name", "5 \xE2\x82\xAC", "a.ses", "b.ses"},
-         refused("Session Name: the value has a character that the files' single-byte encoding (ISO-8859-1) "
-                 "cannot hold"),
+         refused("Session Name: \xE2\x82\xAC (U+20AC) cannot be written: a text in these files is one byte a "
+                 "character, read and written as ISO-8859-1 (as the JSON output shows it), so it holds only the "
+                 "characters up to U+00FF (such as \xC3\xA9, \xC3\xBC and \xC3\x9F)"),
          true},
         {"bytes that are not UTF-8", sessions, {"--set", "Session Name", "caf\xE9", "a.ses", "b.ses"},
-         refused("Session Name: the value has a character that the files' single-byte encoding (ISO-8859-1) "
-                 "cannot hold"),
+         refused("Session Name: the value holds the byte E9, which is no UTF-8 text (a run with options reads its "
+                 "arguments as UTF-8)"),
          true},
         {"an 8-bit number too large", sessions, {"--set", "Brightness", "256", "a.ses", "b.ses"},
          refused("a.ses: Brightness: the value is a whole number from 0 to 255")},

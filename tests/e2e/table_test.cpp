@@ -205,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TableRefusals, testing::ValuesIn(TableRefusalCas
 TEST(Table, AFileThatCannotBeOpenedIsRefusedWithTheSystemsCode) {
     Sandbox sandbox;
     WriteRefusedFiles(sandbox);
-    ExpectOpenError(sandbox.Run({"--table", "a.ses", "missing.ses", "junk.ses"}), "", "missing.ses", 2, 2);
+    // CSV has no place to name it: the run is refused.
+    ExpectOpenError(sandbox.Run({"--table", "--csv", "a.ses", "missing.ses", "junk.ses"}), "", "missing.ses", 2, 2);
 }
 
 // The JSON document names each row as the listing does and has one cell

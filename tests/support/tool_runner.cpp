@@ -279,7 +279,7 @@ ToolRun Sandbox::RunOnce(const std::vector<std::string>& arguments, const std::o
     return run;
 }
 
-HeldFile::HeldFile(const Sandbox& sandbox, const std::string& name) {
+HeldFile::HeldFile(const Sandbox& sandbox, const std::string& name, Sharing sharing) {
     const char* setting = std::getenv("RAREDUZUVER_HOLDER");
     if (!setting || !*setting) {
         reply_ = "RAREDUZUVER_HOLDER is not set";
@@ -287,7 +287,9 @@ HeldFile::HeldFile(const Sandbox& sandbox, const std::string& name) {
     }
     for (int start = 0; start <= kStartsAgain; ++start) {
         int output = -1;
-        process_ = sandbox.Start(CommandWords(setting), {name}, &input_, &output);
+        std::vector<std::string> arguments{name};
+        if (sharing == Sharing::AsTheEmulator) arguments.insert(arguments.begin(), "--shared");
+        process_ = sandbox.Start(CommandWords(setting), arguments, &input_, &output);
         // Its first line says whether it holds the file.
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMilliseconds);
         std::string text;

@@ -70,7 +70,11 @@ private:
 // or a c:\ path).
 class HeldFile {
 public:
-    HeldFile(const Sandbox& sandbox, const std::string& name);
+    // How the other program holds the file: with no sharing, or as the
+    // emulator holds its profile, for reading and writing, sharing reading
+    // and writing (not deletion) with others.
+    enum class Sharing { None, AsTheEmulator };
+    HeldFile(const Sandbox& sandbox, const std::string& name, Sharing sharing = Sharing::None);
     ~HeldFile();
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;

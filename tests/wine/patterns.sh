@@ -7,7 +7,7 @@
 # The tool expands "*" and "?" itself: with folder parts, relative and
 # absolute, in any letter case, in name order as dir /on lists them; a
 # name that only its short name would match (old.sesx through OLD~1.SES),
-# hidden files and backups are left out; a pattern that matches nothing is
+# hidden files (said after the report) and backups are left out; a pattern that matches nothing is
 # refused; a folder stands for its files; a plain command line is as it
 # was. With --recurse a pattern matches in every folder below, as dir /s
 # does. A file named twice (by a short name, in other letters) is one file.
@@ -85,10 +85,12 @@ printf '%s\r\n' > "$root/run/patterns.bat" \
 expected='my profiles\alpha.ses: OK
 my profiles\Branch.ses: OK
 my profiles\office.ses: OK
+rareduzuver: 1 hidden file left out (--hidden takes it)
 status 0
 my profiles\alpha.ses: OK
 my profiles\Branch.ses: OK
 my profiles\office.ses: OK
+rareduzuver: 1 hidden file left out (--hidden takes it)
 status 0
 ..\keys\office.key: OK
 status 0
@@ -105,6 +107,7 @@ status 8
 my profiles\alpha.ses: OK
 my profiles\Branch.ses: OK
 my profiles\office.ses: OK
+rareduzuver: 1 hidden file left out (--hidden takes it)
 status 0
 rareduzuver: empty holds no .ses, .key, .bar or .pad file
 status 8
