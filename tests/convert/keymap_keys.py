@@ -47,7 +47,7 @@ import x_display  # noqa: E402
 SKIP = 77
 TIMEOUT = 30        # seconds for a record that must come
 QUIET = 0.3         # seconds without a record that end a probe whose count is unknown
-NOTHING = 2.5       # seconds after which a probe that sent nothing ends
+NOTHING = 5         # seconds after which a probe that sent nothing ends
 SETTLE = 0.08       # seconds for the client to take the host's screen before the next keys
 NORMAL, SHIFT, CTRL, ALT = range(4)
 SHIFT_NAMES = ["Normal", "Shift", "Ctrl", "Alt"]
@@ -379,11 +379,10 @@ class X3270(Session):
         command += list(extra) + ["127.0.0.1:%d" % self.host.port]
         self.process = subprocess.Popen(command, env=env, cwd=work, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not self.connected():
-            raise SystemExit("FAIL: x3270 did not connect")
-        window = display.wait_for_window("--class", "x3270")
+        window = display.wait_for_window("--class", "x3270") if self.connected() else None
         if not window:
-            raise SystemExit("FAIL: no x3270 window")
+            self.close()
+            raise SystemExit("FAIL: x3270 did not connect and show its window")
         display.point_at(window)
         time.sleep(0.5)
 
@@ -560,7 +559,9 @@ class C3270(Session):
         self.tmux.start("cd %s && env NOC3270PRO=1 TERM=tmux-256color c3270 %s 127.0.0.1:%d" % (
             work, keymap_option, self.host.port))
         if not self.connected() or not convert_clients.poll(lambda: tn3270_host.TITLE in self.tmux.screen()):
-            raise SystemExit("FAIL: c3270 did not show the host's screen:\n" + self.tmux.screen())
+            screen = self.tmux.screen()
+            self.close()
+            raise SystemExit("FAIL: c3270 did not show the host's screen:\n" + screen)
 
     def press(self, key, shift):
         self.tmux.run("send-keys", tmux_key(key, shift))
@@ -795,9 +796,11 @@ def wc3270_fixtures(args, work, display, prefix, exe, report):
     failures = []
     # Characters as wc3270 matches them: Shift-` and Shift-\ bound to an
     # AID and a character the layout does not type there; right Ctrl as
-    # Enter acts as it goes down (the output says so).
+    # Enter acts as it goes down (the output says so); Print Screen bound
+    # to the print function, which no rule may claim.
     write_table(work, "chars.key", [(16, SHIFT, ("Action", 10)), (50, SHIFT, ("Char", 0x58)),
-                                    (38, SHIFT, ("Char", 0xE9)), (95, NORMAL, ("Action", 2))])
+                                    (38, SHIFT, ("Char", 0xE9)), (95, NORMAL, ("Action", 2)),
+                                    (13, NORMAL, ("Oper", 17))])
     text = convert_clients.run_tool(args.tool, ["--to", "wc3270", "chars.key"], work)
     keymap = wc3270_install(prefix, text)
     note = "wc3270 acts as the key goes down: held with another key it acts before that key"
@@ -823,12 +826,14 @@ def wc3270_fixtures(args, work, display, prefix, exe, report):
             show(session.host.records[start:start + 1]) if held else "nothing"))
         if not held:
             failures.append("wc3270 right Ctrl held: no Enter while it was held, which the note says comes")
-        # Print Screen: no rule claims it.
+        # Print Screen: Wine gives wc3270 the key-down Windows never gives,
+        # and no rule claims it there.
         session.settle()
         display.press("Print")
         time.sleep(1)
         if "-> PrintText" in session.traced():
-            failures.append("wc3270 ran PrintText() for Print Screen, whose key-down Windows never gives it")
+            failures.append("wc3270's keymap has a rule for Print Screen (it ran PrintText()), whose key-down "
+                            "Windows never gives it")
     finally:
         session.close()
     office = convert_clients.run_tool(args.tool, ["--to", "wc3270", os.path.join(args.examples, "office.key")], work)

@@ -32,7 +32,6 @@ def _libraries():
         _x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         _x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
         _xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        _xtst.XTestFakeRelativeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
     return _x11, _xtst
 
 
@@ -138,13 +137,10 @@ class Display:
                  str(int(size["HEIGHT"]) // 2))
 
     def nudge(self):
-        """The pointer one pixel over and back: an event that wakes a client
-        which has left an action queued until its next event (x3270 now
-        and then does so after a burst of keys)."""
-        x11, xtst = _libraries()
-        for dx in (1, -1):
-            xtst.XTestFakeRelativeMotionEvent(self.connection, dx, 0, 0)
-            x11.XSync(self.connection, 0)
+        """A tap of a key no keymap binds (Super_L): an event that wakes a
+        client which has left an action queued until its next event (x3270
+        now and then does so after a burst of keys)."""
+        self.press("Super_L")
 
     def wait_for_window(self, *search, timeout=60):
         """The first visible window xdotool finds with `search`, or None."""
