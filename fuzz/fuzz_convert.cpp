@@ -4,9 +4,11 @@
 // input's length picks the code page. Laws: the keymap parses as that
 // emulator's syntax (comments, and rules "modifiers<Key>name: Action(...)"
 // with the emulator's own modifiers and actions, or the same rules inside
-// one resource for x3270); no key is bound twice; rules with more
-// modifiers come first; every binding is a rule or a "not carried" line;
-// the summary ends it.
+// one resource for x3270, whose rules name every modifier, "~" before the
+// ones not down, and take a modifier key on its release, <KeyUp>); no key
+// is bound twice; rules with more modifiers come first; every binding is a
+// rule (two for an Alt binding of x3270, Meta and Alt) or a "not carried"
+// line, besides wc3270's own rules the summary counts; the summary ends it.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -30,15 +32,29 @@ std::string Written(std::FILE* out) {
     return text;
 }
 
+// A key name: a keysym, a virtual key, or wc3270's VKEY-0xNN.
 bool IsWord(const std::string& text) {
     if (text.empty()) return false;
     for (char c : text) {
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-')) {
+            return false;
+        }
     }
     return true;
 }
 
-bool KnownModifier(Target target, const std::string& word) {
+// A modifier word of the emulator; `down` tells whether it names a
+// modifier down (x3270 also names the ones not down, "~Shift").
+bool KnownModifier(Target target, const std::string& word, bool& down) {
+    down = true;
+    if (target == Target::X3270) {
+        std::string name = word;
+        if (name.starts_with("~")) {
+            name = name.substr(1);
+            down = false;
+        }
+        return name == "Shift" || name == "Ctrl" || name == "Meta" || name == "Alt";
+    }
     const ShiftModifiers& names = kShiftModifiers[static_cast<int>(target)];
     if (word == names.ctrl || word == names.alt || (*names.shift && word == names.shift)) return true;
     if (target != Target::Wc3270) return false;
@@ -65,7 +81,8 @@ bool ParsesAsActions(Target target, const std::string& text) {
         if (!known) return false;
         for (std::size_t c = open + 1; c < close; ++c) {
             char ch = text[c];
-            if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '+')) {
+            if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '+' ||
+                  ch == '-' || ch == ',')) {
                 return false;
             }
         }
@@ -79,22 +96,30 @@ bool ParsesAsActions(Target target, const std::string& text) {
     return count > 0;
 }
 
-// One rule: its modifier count, or -1 when it does not parse.
+// One rule: the count of modifiers it names down, or -1 when it does not
+// parse.
 int ParseRule(Target target, const std::string& rule, std::string& left) {
     std::size_t colon = rule.find(": ");
-    std::size_t key = rule.find("<Key>");
+    std::string event = "<Key>";
+    std::size_t key = rule.find(event);
+    if (key == std::string::npos && target == Target::X3270) {
+        event = "<KeyUp>";
+        key = rule.find(event);
+    }
     if (colon == std::string::npos || key == std::string::npos || key > colon) return -1;
     left = rule.substr(0, colon);
     if (!ParsesAsActions(target, rule.substr(colon + 2))) return -1;
-    if (!IsWord(rule.substr(key + 5, colon - key - 5))) return -1;
+    std::size_t name = key + event.size();
+    if (!IsWord(rule.substr(name, colon - name))) return -1;
     int modifiers = 0;
     std::string words = rule.substr(0, key);
     std::size_t at = 0;
     while (at < words.size()) {
         std::size_t end = words.find(' ', at);
         if (end == std::string::npos) end = words.size();
-        if (!KnownModifier(target, words.substr(at, end - at))) return -1;
-        ++modifiers;
+        bool down = true;
+        if (!KnownModifier(target, words.substr(at, end - at), down)) return -1;
+        modifiers += down ? 1 : 0;
         at = end + 1;
     }
     return modifiers;
@@ -133,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Law(!text.empty() && text.back() == '\n', "whole lines");
     std::vector<std::string> lefts;
-    int rules = 0, notCarried = 0, lastModifiers = 99;
+    int rules = 0, notCarried = 0, lastModifiers = 99, altTwins = 0;
     bool inResource = false, resourceEnded = false;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -173,13 +198,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (options.target == Target::C3270) {
             Law(left.find("Shift") == std::string::npos, "c3270 has no Shift modifier");
         }
+        if (options.target == Target::X3270) {
+            // Each rule names all four modifiers, or all but the modifier
+            // key's own on its release; an Alt binding's second rule is Alt.
+            bool release = left.find("<KeyUp>") != std::string::npos;
+            int words = 0;
+            for (const char* name : {"Shift", "Ctrl", "Meta", "Alt"}) words += left.find(name) != std::string::npos;
+            Law(release ? words >= 2 : words == 4 || left.starts_with("~Shift ~Ctrl "), "x3270 names every modifier");
+            if (left.starts_with("~Shift ~Ctrl Alt<")) {
+                ++altTwins;
+                std::string meta = "~Shift ~Ctrl Meta<" + left.substr(std::strlen("~Shift ~Ctrl Alt<"));
+                Law(lefts.size() >= 2 && lefts[lefts.size() - 2] == meta, "an Alt rule follows its Meta twin");
+            }
+        }
         ++rules;
     }
     Law(!resource || resourceEnded, "the resource ends");
-    Law(rules == plan.carried + plan.approximated, "every rule counted");
+    int bindingRules = rules - altTwins - plan.ownRules;
+    Law(options.target == Target::Wc3270 || plan.ownRules == 0, "own rules for wc3270 alone");
+    Law(bindingRules == plan.carried + plan.approximated, "every rule counted");
     Law(notCarried == static_cast<int>(plan.notCarried.size()), "every binding not carried named");
     int zeroLeft = options.zeroCells == ZeroCells::Default ? plan.zeroCells : 0;
-    Law(rules + notCarried + zeroLeft == keyCount * kShiftStates, "every binding accounted for");
+    Law(bindingRules + notCarried + zeroLeft == keyCount * kShiftStates, "every binding accounted for");
     // Nothing before the summary when every cell is zero and left alone.
     Law(text.starts_with("! Summary: ") || text.find("\n! Summary: ") != std::string::npos, "the summary");
     return 0;

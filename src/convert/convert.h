@@ -43,7 +43,8 @@ struct ConvertRequest {
 // Converts the one named file; refuses anything else with status 8.
 int RunConvert(const RunState& run, const ConvertRequest& request, const char* const* names, int nameCount);
 
-// The keymap of a key table, planned once and printed in each form.
+// The keymap of a key table, planned once and printed in each form. A
+// binding may take more than one rule (x3270's Meta and Alt).
 struct KeymapRule {
     int modifierCount;   // more specific rules are printed first
     std::string left;    // "Shift<Key>F1"
@@ -57,6 +58,7 @@ struct KeymapPlan {
     int carried = 0;
     int approximated = 0;
     int zeroCells = 0;  // all-zero cells, however they were treated
+    int ownRules = 0;   // wc3270's own rules written out for states left to it
 };
 
 struct KeymapOptions {

@@ -63,10 +63,30 @@ int ConvertKeyTable(const RunState& run, const char* name, const KeymapOptions& 
     KeymapPlan plan;
     PlanKeymap(*table, options, plan);
     PrintKeymapHeading(run.out, name, options, list, codePageWhy);
+    std::string keymap = KeymapName(name);
+    const char* keymapName = keymap.c_str();
+    switch (options.target) {
+        case Target::X3270:
+            // Without -nocpp xrdb runs the C preprocessor over the file: an
+            // apostrophe in a comment warns, a keymap named unix or linux
+            // becomes 1.
+            std::fprintf(run.out,
+                         "! To use it: xrdb -nocpp -merge FILE, FILE being this output (or append it to ~/.x3270pro),\n"
+                         "! then start x3270 -keymap %s.\n",
+                         keymapName);
+            break;
+        case Target::Wc3270:
+            std::fprintf(run.out,
+                         "! To use it: save it as %s.wc3270km in Documents\\wc3270, then start wc3270 -keymap %s\n"
+                         "! (or name it in a session file: wc3270.keymap: %s).\n",
+                         keymapName, keymapName, keymapName);
+            break;
+        case Target::C3270:
+            std::fprintf(run.out, "! To use it: save it as FILE, then start c3270 -keymap FILE (the file's path).\n");
+            break;
+    }
     if (options.target == Target::X3270) {
-        std::fprintf(run.out, "! Merge it into the X resources (xrdb -merge) and start x3270 -keymap %s.\n",
-                     KeymapName(name).c_str());
-        PrintKeymapResource(run.out, "x3270", KeymapName(name), plan);
+        PrintKeymapResource(run.out, "x3270", keymap, plan);
     } else {
         PrintKeymapFile(run.out, plan);
     }
@@ -147,6 +167,9 @@ int ConvertSession(const RunState& run, const ConvertRequest& request, const cha
 
     std::fprintf(out, "! %s session converted from %s by rareduzuver %s.\n", prefix, CommentText(name).c_str(),
                  RAREDUZUVER_VERSION);
+    std::string session = KeymapName(name);
+    std::fprintf(out, "! To use it: save it as %s.%s, then start %s %s.%s.\n", session.c_str(), prefix, prefix,
+                 session.c_str(), prefix);
 
     // The address: the host name the session was opened with; the IP name
     // is where that name last led, kept by the profile as a record.

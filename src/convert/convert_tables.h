@@ -43,6 +43,7 @@ struct TargetAction {
 };
 inline constexpr char kFromS3270[] = "s3270 4.1 accepts it; c3270 4.1 'help all' lists it";
 inline constexpr char kFromWc3270Docs[] = "wc3270 documentation (clipboard actions of the Windows console)";
+inline constexpr char kFromWc3270Keymap[] = "wc3270's own keymap (the fallbacks in its source package)";
 
 inline constexpr TargetAction kTargetActions[] = {
     {"Attn", kInAll, kFromS3270},
@@ -51,21 +52,26 @@ inline constexpr TargetAction kTargetActions[] = {
     {"Clear", kInAll, kFromS3270},
     {"Copy", kInWc3270, kFromWc3270Docs},
     {"Cut", kInWc3270, kFromWc3270Docs},
+    {"Compose", kInWc3270, kFromWc3270Keymap},
     {"Delete", kInAll, kFromS3270},
     {"DeleteWord", kInAll, kFromS3270},
     {"Disconnect", kInAll, kFromS3270},
     {"Down", kInAll, kFromS3270},
     {"Dup", kInAll, kFromS3270},
     {"Enter", kInAll, kFromS3270},
+    {"Erase", kInAll, kFromS3270},
     {"EraseEOF", kInAll, kFromS3270},
     {"EraseInput", kInAll, kFromS3270},
+    {"Escape", kInWc3270, kFromWc3270Keymap},
     {"FieldEnd", kInAll, kFromS3270},
     {"FieldMark", kInAll, kFromS3270},
     {"Home", kInAll, kFromS3270},
     {"ignore", kInAll, kFromS3270},
     {"Key", kInAll, kFromS3270},
+    {"Keypad", kInWc3270, kFromWc3270Keymap},
     {"Left", kInAll, kFromS3270},
     {"Left2", kInAll, kFromS3270},
+    {"Menu", kInWc3270, kFromWc3270Keymap},
     {"Newline", kInAll, kFromS3270},
     {"NextWord", kInAll, kFromS3270},
     {"PA", kInAll, kFromS3270},
@@ -75,9 +81,16 @@ inline constexpr TargetAction kTargetActions[] = {
     {"PrintText", kInAll, kFromS3270},
     {"Quit", kInAll, kFromS3270},
     {"Reconnect", kInAll, kFromS3270},
+    {"Redraw", kInWc3270, kFromWc3270Keymap},
     {"Reset", kInAll, kFromS3270},
     {"Right", kInAll, kFromS3270},
     {"Right2", kInAll, kFromS3270},
+    {"Scroll", kInWc3270, kFromWc3270Keymap},
+    {"SelectDown", kInWc3270, kFromWc3270Keymap},
+    {"SelectLeft", kInWc3270, kFromWc3270Keymap},
+    {"SelectRight", kInWc3270, kFromWc3270Keymap},
+    {"SelectUp", kInWc3270, kFromWc3270Keymap},
+    {"Set", kInAll, kFromS3270},
     {"SysReq", kInAll, kFromS3270},
     {"Tab", kInAll, kFromS3270},
     {"Toggle", kInAll, kFromS3270},
@@ -171,7 +184,13 @@ inline constexpr FunctionMapping kFunctionMappings[] = {
     {kTypeAction, "PF36", "", Fidelity::Dropped, kNoPfLimit},
 
     // Edit: the cursor and the fields.
-    ROW_E("Backspace", "BackSpace()"),
+    // The key table's Left moves the cursor left; its Backspace blanks a
+    // character as it moves back, a destructive backspace: the emulators'
+    // Erase(), which their own keymaps give the Backspace key (their
+    // BackSpace() only moves the cursor left).
+    {kTypeEdit, "Backspace", "Erase()", Fidelity::Approximated,
+     "erases the character before the cursor and closes up the rest of the field, where the key table blanks it in "
+     "place"},
     ROW_E("BackTab", "BackTab()"),
     {kTypeEdit, "CapsLock", "", Fidelity::Dropped, kLockKey},
     ROW_E("Copy", "Copy()"),
@@ -242,8 +261,11 @@ inline constexpr FunctionMapping kFunctionMappings[] = {
     // Oper: the emulator itself.
     ROW_O("PrintScreen", "PrintText()"),
     {kTypeOper, "PrintScreenAsk", "PrintText()", Fidelity::Approximated, "prints without asking first"},
-    ROW_O("ExitEmulator", "Quit()"),
-    ROW_O("ExitAll", "Quit()"),
+    // Quit() from a key is ignored while a host is connected; the key
+    // table's exit ends the emulator whatever it is doing.
+    ROW_O("ExitEmulator", "Quit(-force)"),
+    {kTypeOper, "ExitAll", "Quit(-force)", Fidelity::Approximated,
+     "ends this emulator; one of the family holds one session, so other sessions run on"},
     ROW_O("Disconnect", "Disconnect()"),
     ROW_O("Reconnect", "Reconnect()"),
     {kTypeOper, "ReconnectAsk", "Reconnect()", Fidelity::Approximated, "reconnects without asking first"},
@@ -294,6 +316,8 @@ inline constexpr char kLock[] = "a lock key, left to the system";
 inline constexpr char kModifierKey[] = "a modifier key; a terminal never sends it alone";
 inline constexpr char kLocal[] = "the Local key has no counterpart";
 inline constexpr char kKeypadLikeMain[] = "a terminal sends the keypad key like the main keyboard's";
+inline constexpr char kNoPrintScreen[] =
+    "Windows gives a console program no key-down for Print Screen, and wc3270 acts on key-downs only";
 
 #define KEY_ALL(key, name, typed) {key, {"", name, ""}, {"", name, ""}, {"", name, ""}, typed}
 #define NONE(note) {"", "", note}
@@ -313,7 +337,7 @@ inline constexpr KeyMapping kKeyMappings[kKeyCount] = {
     {10, NAMED("F10"), NAMED("F10"), NAMED("F10"), false},
     {11, NAMED("F11"), NAMED("F11"), NAMED("F11"), false},
     {12, NAMED("F12"), NAMED("F12"), NAMED("F12"), false},
-    {13, NAMED("SNAPSHOT"), NONE(kNoTerminalKey), NAMED("Print"), false},
+    {13, NONE(kNoPrintScreen), NONE(kNoTerminalKey), NAMED("Print"), false},
     {14, NAMED("SCROLL"), NONE(kNoTerminalKey), NAMED("Scroll_Lock"), false},
     {15, NAMED("PAUSE"), NONE(kNoTerminalKey), NAMED("Pause"), false},
     KEY_ALL(16, "grave", true),
@@ -434,6 +458,132 @@ static_assert(EveryRowExplained());
 
 }  // namespace convert_table_checks
 
+// wc3270 and c3270 find a key that types a character by the character it
+// types (a US layout), so a shifted key is named by its shifted character.
+// In wc3270 with Ctrl a letter types a control character (Ctrl<Key>x names
+// it), a digit its digit, [ ] and \ their control characters; the other
+// keys type nothing and are named by their virtual key.
+struct TypedKey {
+    std::uint8_t key;
+    const char* shifted;
+    const char* wc3270Ctrl;
+};
+inline constexpr TypedKey kTypedKeys[] = {
+    {16, "asciitilde", "VKEY-0xc0"},
+    {17, "exclam", "1"}, {18, "at", "2"}, {19, "numbersign", "3"}, {20, "dollar", "4"}, {21, "percent", "5"},
+    {22, "asciicircum", "6"}, {23, "ampersand", "7"}, {24, "asterisk", "8"}, {25, "parenleft", "9"},
+    {26, "parenright", "0"},
+    {27, "underscore", "VKEY-0xbd"}, {28, "plus", "VKEY-0xbb"},
+    {38, "Q", "q"}, {39, "W", "w"}, {40, "E", "e"}, {41, "R", "r"}, {42, "T", "t"}, {43, "Y", "y"},
+    {44, "U", "u"}, {45, "I", "i"}, {46, "O", "o"}, {47, "P", "p"},
+    {48, "braceleft", "bracketleft"}, {49, "braceright", "bracketright"}, {50, "bar", "backslash"},
+    {59, "A", "a"}, {60, "S", "s"}, {61, "D", "d"}, {62, "F", "f"}, {63, "G", "g"}, {64, "H", "h"},
+    {65, "J", "j"}, {66, "K", "k"}, {67, "L", "l"},
+    {68, "colon", "VKEY-0xba"}, {69, "quotedbl", "VKEY-0xde"},
+    {75, "Z", "z"}, {76, "X", "x"}, {77, "C", "c"}, {78, "V", "v"}, {79, "B", "b"}, {80, "N", "n"},
+    {81, "M", "m"},
+    {82, "less", "VKEY-0xbc"}, {83, "greater", "VKEY-0xbe"}, {84, "question", "VKEY-0xbf"},
+};
+
+// What wc3270 does by itself with a key in the Normal, Shift, Ctrl and Alt
+// states: the rule of its own keymap (the fallbacks in its source
+// package), else its built-in handling of the key; "" where it does
+// nothing. wc3270 takes a rule whatever other modifiers are down, so a rule
+// for a key alone would also take the states listed here; a state whose
+// cell is left to wc3270 gets this written out ahead of it. nullptr: a
+// state the rule for the key alone does not take (the key types another
+// character there, or it is the modifier's own state).
+struct Wc3270OwnKey {
+    std::uint8_t key;
+    const char* actions[4];
+};
+
+#define FKEY(n, shifted) {n, {nullptr, "PF(" #shifted ")", "PF(" #n ")", "PF(" #n ")"}}
+#define SAME3(key, action) {key, {nullptr, action, action, action}}
+#define ALT_ONLY(key, action) {key, {nullptr, nullptr, nullptr, action}}
+#define DIGIT(key, alt) {key, {nullptr, nullptr, "", alt}}
+
+inline constexpr Wc3270OwnKey kWc3270OwnKeys[] = {
+    {0, {nullptr, "Key(0x1d)", "Escape()", "Escape()"}},
+    FKEY(1, 13), FKEY(2, 14), FKEY(3, 15), FKEY(4, 16), FKEY(5, 17), FKEY(6, 18),
+    FKEY(7, 19), FKEY(8, 20), FKEY(9, 21), FKEY(10, 22), FKEY(11, 23), FKEY(12, 24),
+    SAME3(14, ""), SAME3(15, ""),
+    ALT_ONLY(16, "Key(U+0060)"),
+    DIGIT(17, "PA(1)"), DIGIT(18, "PA(2)"), DIGIT(19, "PA(3)"), DIGIT(20, "Key(U+0034)"), DIGIT(21, "Key(U+0035)"),
+    DIGIT(22, "Key(U+0036)"), DIGIT(23, "Key(U+0037)"), DIGIT(24, "Key(U+0038)"), DIGIT(25, "Key(U+0039)"),
+    DIGIT(26, "Key(U+0030)"),
+    ALT_ONLY(27, "Key(U+002D)"), ALT_ONLY(28, "Key(U+003D)"),
+    SAME3(29, "Erase()"), SAME3(30, "Toggle(insertMode)"), SAME3(31, "Home()"), SAME3(32, "Scroll(backward)"),
+    SAME3(34, "Key(U+002F)"), SAME3(35, "Key(U+002A)"), SAME3(36, "Key(U+002D)"),
+    {37, {nullptr, "BackTab()", "Tab()", "Tab()"}},
+    ALT_ONLY(38, "Quit()"), ALT_ONLY(39, "Key(U+0077)"), ALT_ONLY(40, "Key(U+0065)"), ALT_ONLY(41, "Reset()"),
+    ALT_ONLY(42, "Key(U+0074)"), ALT_ONLY(43, "Key(U+0079)"), ALT_ONLY(44, "Key(U+0075)"),
+    ALT_ONLY(45, "Set(insertMode,true)"), ALT_ONLY(46, "Key(U+006F)"), ALT_ONLY(47, "PrintText()"),
+    ALT_ONLY(48, "Key(U+005B)"), ALT_ONLY(49, "Key(U+005D)"), ALT_ONLY(50, "Key(U+005C)"),
+    SAME3(51, "Delete()"),
+    {52, {nullptr, "EraseEOF()", "FieldEnd()", "FieldEnd()"}},
+    SAME3(53, "Scroll(forward)"),
+    SAME3(57, "Key(U+002B)"),
+    ALT_ONLY(59, "Attn()"), ALT_ONLY(60, "Key(U+0073)"), ALT_ONLY(61, "Dup()"), ALT_ONLY(62, "FieldMark()"),
+    ALT_ONLY(63, "Key(U+0067)"), ALT_ONLY(64, "Key(U+0068)"), ALT_ONLY(65, "Key(U+006A)"), ALT_ONLY(66, "Keypad()"),
+    ALT_ONLY(67, "Redraw()"), ALT_ONLY(68, "Key(U+003B)"), ALT_ONLY(69, "Key(U+0027)"),
+    {70, {nullptr, "Enter()", nullptr, "Enter()"}},
+    {74, {nullptr, nullptr, "", ""}},
+    ALT_ONLY(75, "Key(U+007A)"), ALT_ONLY(76, "Key(U+0078)"), ALT_ONLY(77, "Clear()"), ALT_ONLY(78, "Key(U+0076)"),
+    ALT_ONLY(79, "Key(U+0062)"), ALT_ONLY(80, "Menu()"), ALT_ONLY(81, "Compose()"),
+    ALT_ONLY(82, "Key(U+002C)"), ALT_ONLY(83, "Key(U+002E)"), ALT_ONLY(84, "Key(U+002F)"),
+    {85, {nullptr, nullptr, "", ""}},
+    {86, {nullptr, "SelectUp()", "Up()", "Up()"}},
+    {90, {"Enter()", "Enter()", "Enter()", "Enter()"}},
+    {91, {nullptr, "", nullptr, ""}}, {92, {nullptr, "", "", nullptr}},
+    SAME3(93, "Key(U+0020)"),
+    {94, {nullptr, "", "", nullptr}}, {95, {nullptr, "", nullptr, ""}},
+    {96, {nullptr, "SelectLeft()", "PreviousWord()", "Left()"}},
+    {97, {nullptr, "SelectDown()", "Down()", "Down()"}},
+    {98, {nullptr, "SelectRight()", "NextWord()", "Right()"}},
+    DIGIT(105, "Key(U+0037)"), DIGIT(106, "Key(U+0038)"), DIGIT(107, "Key(U+0039)"), DIGIT(108, "Key(U+0034)"),
+    DIGIT(109, "Key(U+0035)"), DIGIT(110, "Key(U+0036)"), DIGIT(111, "Key(U+0031)"), DIGIT(112, "Key(U+0032)"),
+    DIGIT(113, "Key(U+0033)"), DIGIT(114, "Key(U+0030)"), DIGIT(115, "Key(U+002E)"),
+};
+
+#undef FKEY
+#undef SAME3
+#undef ALT_ONLY
+#undef DIGIT
+
+// The keypad's Enter is wc3270's RETURN with Enhanced: a rule for the main
+// Enter (without Enhanced) takes it too.
+inline constexpr int kWc3270EnterKey = 70;
+inline constexpr int kWc3270KeypadEnterKey = 90;
+
+namespace convert_table_checks {
+
+// One row a key, in key order; the typed keys are the keys that type a
+// character; wc3270's own keys are keys it names.
+consteval bool TypedKeysAreTheTypingKeys() {
+    int next = 0;
+    for (const TypedKey& row : kTypedKeys) {
+        if (row.key < next || row.key >= kKeyCount || !kKeyMappings[row.key].typed) return false;
+        next = row.key + 1;
+    }
+    int typed = 0;
+    for (const KeyMapping& row : kKeyMappings) typed += row.typed ? 1 : 0;
+    return typed == static_cast<int>(sizeof kTypedKeys / sizeof kTypedKeys[0]);
+}
+static_assert(TypedKeysAreTheTypingKeys());
+
+consteval bool Wc3270OwnKeysAreNamed() {
+    int next = 0;
+    for (const Wc3270OwnKey& row : kWc3270OwnKeys) {
+        if (row.key < next || row.key >= kKeyCount || !*kKeyMappings[row.key].wc3270.name) return false;
+        next = row.key + 1;
+    }
+    return true;
+}
+static_assert(Wc3270OwnKeysAreNamed());
+
+}  // namespace convert_table_checks
+
 // The modifier names of each emulator for the three shift states of a key
 // table (Normal has none).
 struct ShiftModifiers {
@@ -447,15 +597,22 @@ inline constexpr ShiftModifiers kShiftModifiers[kTargetCount] = {
     {"Shift", "Ctrl", "Meta"}, // x3270
 };
 
-// c3270 has no Shift modifier: a shifted key is a key of its own name.
+// c3270 has no Shift modifier, and takes no Ctrl or Alt with a curses key:
+// a function key with a modifier is a key of its own name, as the terminals
+// of the xterm family send it (Shift-F1 is F13, Ctrl-F1 F25, Alt-F1 F49);
+// Shift-Tab is BTAB. "" where the state has no name.
 struct ShiftedCursesKey {
     const char* name;
     const char* shifted;
+    const char* ctrl;
+    const char* alt;
 };
 inline constexpr ShiftedCursesKey kShiftedCursesKeys[] = {
-    {"F1", "F13"}, {"F2", "F14"}, {"F3", "F15"}, {"F4", "F16"}, {"F5", "F17"}, {"F6", "F18"},
-    {"F7", "F19"}, {"F8", "F20"}, {"F9", "F21"}, {"F10", "F22"}, {"F11", "F23"}, {"F12", "F24"},
-    {"Tab", "BTAB"},
+    {"F1", "F13", "F25", "F49"}, {"F2", "F14", "F26", "F50"}, {"F3", "F15", "F27", "F51"},
+    {"F4", "F16", "F28", "F52"}, {"F5", "F17", "F29", "F53"}, {"F6", "F18", "F30", "F54"},
+    {"F7", "F19", "F31", "F55"}, {"F8", "F20", "F32", "F56"}, {"F9", "F21", "F33", "F57"},
+    {"F10", "F22", "F34", "F58"}, {"F11", "F23", "F35", "F59"}, {"F12", "F24", "F36", "F60"},
+    {"Tab", "BTAB", "", ""},
 };
 
 // The PC code pages Char bindings are read through (code_pages.cpp).

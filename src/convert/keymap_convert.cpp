@@ -36,6 +36,27 @@ std::string Describe(const KeyTable& table, int key, int shift) {
 
 bool IsModifierKey(int key) { return key == 74 || key == 85 || key == 91 || key == 92 || key == 94 || key == 95; }
 
+// The modifier a modifier key sets itself: its own state needs no naming.
+int OwnShiftOf(int key) {
+    if (key == 74 || key == 85) return 1;
+    if (key == 91 || key == 95) return 2;
+    return 3;
+}
+
+const TypedKey* TypedKeyOf(int key) {
+    for (const TypedKey& row : kTypedKeys) {
+        if (row.key == key) return &row;
+    }
+    return nullptr;
+}
+
+const Wc3270OwnKey* Wc3270OwnKeyOf(int key) {
+    for (const Wc3270OwnKey& row : kWc3270OwnKeys) {
+        if (row.key == key) return &row;
+    }
+    return nullptr;
+}
+
 const TargetKey& KeyIn(const KeyMapping& mapping, Target target) {
     switch (target) {
         case Target::Wc3270: return mapping.wc3270;
@@ -55,50 +76,101 @@ const char* ShiftModifier(Target target, int shift) {
     return "";
 }
 
-// The left-hand side of a rule for `key` in `shift`, or the reason there is
-// none.
-bool KeyLeftSide(Target target, int key, int shift, std::string& left, int& modifierCount, std::string& why) {
+// x3270 takes a rule that names no modifier whatever modifiers are down,
+// so every rule names the state it means in full: the shift state's
+// modifier, and the others negated. Alt is Meta on some X servers and Alt
+// on others: an Alt binding is written for both, as x3270's own keymaps do.
+const char* const kX3270States[kShiftStates][2] = {
+    {"~Shift ~Ctrl ~Meta ~Alt", nullptr},
+    {"Shift ~Ctrl ~Meta ~Alt", nullptr},
+    {"~Shift Ctrl ~Meta ~Alt", nullptr},
+    {"~Shift ~Ctrl Meta", "~Shift ~Ctrl Alt"},
+};
+
+// x3270 acts on a modifier key's release (a rule on its press would act
+// before the key it is held with); the key's own modifier is down then.
+const char* X3270ModifierKeyState(int key) {
+    switch (OwnShiftOf(key)) {
+        case 1: return "~Ctrl ~Meta ~Alt";
+        case 2: return "~Shift ~Meta ~Alt";
+    }
+    return "~Shift ~Ctrl";
+}
+
+inline constexpr char kX3270ModifierKeyNote[] =
+    "x3270 acts as the key is let go, also when another key was pressed while it was held";
+inline constexpr char kWc3270ModifierKeyNote[] =
+    "wc3270 acts as the key goes down: held with another key it acts before that key, and held down it acts again and "
+    "again";
+
+// The left-hand sides of the rules for `key` in `shift` (x3270 writes an
+// Alt binding twice), or the reason there are none; `keyNote` tells how
+// the target's key acts otherwise than the table's. `ownState` allows a
+// modifier key in another shift state, for wc3270's own rules.
+bool KeyLeftSides(Target target, int key, int shift, std::vector<std::string>& lefts, int& modifierCount,
+                  std::string& why, std::string& keyNote, bool ownState = false) {
+    lefts.clear();
+    keyNote.clear();
     const KeyMapping& mapping = kKeyMappings[key];
     const TargetKey& name = KeyIn(mapping, target);
     if (!*name.name) {
         why = name.note;
         return false;
     }
-    if (shift != 0 && IsModifierKey(key)) {
+    if (shift != 0 && IsModifierKey(key) && !ownState) {
         why = "a modifier key pressed with another shift state";
         return false;
     }
     std::string keyName = name.name;
-    std::string modifiers;
     modifierCount = 0;
-    if (target == Target::C3270 && shift == 1) {
-        // c3270 knows no Shift modifier: a shifted key has a name of its own.
-        std::string shifted;
+    if (target == Target::X3270) {
+        if (IsModifierKey(key)) {
+            keyNote = kX3270ModifierKeyNote;
+            lefts.push_back(std::string(X3270ModifierKeyState(key)) + "<KeyUp>" + keyName);
+            return true;
+        }
+        modifierCount = shift == 0 ? 0 : 1;
+        for (const char* state : kX3270States[shift]) {
+            if (state) lefts.push_back(std::string(state) + "<Key>" + keyName);
+        }
+        return true;
+    }
+    std::string modifiers;
+    std::string cursesName;  // c3270: the function key's own name in this state
+    if (target == Target::C3270 && shift != 0) {
         for (const ShiftedCursesKey& row : kShiftedCursesKeys) {
-            if (keyName == row.name) shifted = row.shifted;
+            if (keyName == row.name) cursesName = shift == 1 ? row.shifted : shift == 2 ? row.ctrl : row.alt;
         }
-        if (shifted.empty() && mapping.typed && keyName.size() == 1 && keyName[0] >= 'a' && keyName[0] <= 'z') {
-            shifted = std::string(1, static_cast<char>(keyName[0] - 'a' + 'A'));
-        }
-        if (shifted.empty()) {
-            why = "c3270 takes Shift only as F13 to F24, BTAB and capital letters";
+    }
+    if (!cursesName.empty()) {
+        keyName = cursesName;
+    } else if (target == Target::C3270 && shift == 1) {
+        // c3270 knows no Shift modifier: a shifted key is the character it types.
+        const TypedKey* typed = TypedKeyOf(key);
+        if (!typed) {
+            why = "c3270 takes Shift only as F13 to F24, BTAB and the characters of shifted keys";
             return false;
         }
-        keyName = shifted;
+        keyName = typed->shifted;
     } else if (shift != 0) {
         if (target == Target::C3270 && !mapping.typed) {
-            why = "c3270 takes Ctrl and Alt with printable characters only";
+            why = "c3270 takes Ctrl and Alt with printable characters and F1 to F12 only";
             return false;
         }
         modifiers = ShiftModifier(target, shift);
         modifierCount = 1;
+        // wc3270 matches a character key by the character it types.
+        const TypedKey* typed = target == Target::Wc3270 ? TypedKeyOf(key) : nullptr;
+        if (typed && shift == 1) keyName = typed->shifted;
+        if (typed && shift == 2) keyName = typed->wc3270Ctrl;
     }
     if (*name.modifiers) {
         if (!modifiers.empty()) modifiers += " ";
         modifiers += name.modifiers;
         ++modifierCount;
     }
-    left = modifiers + "<Key>" + keyName;
+    if (target == Target::Wc3270 && IsModifierKey(key) && shift == 0) keyNote = kWc3270ModifierKeyNote;
+    lefts.push_back(modifiers + "<Key>" + keyName);
     return true;
 }
 
@@ -186,9 +258,59 @@ const FunctionMapping* FindFunctionMapping(std::uint8_t type, const char* name, 
     return nullptr;
 }
 
+namespace {
+
+bool Taken(const std::vector<std::string>& taken, const std::vector<std::string>& lefts) {
+    for (const std::string& left : lefts) {
+        if (std::find(taken.begin(), taken.end(), left) != taken.end()) return true;
+    }
+    return false;
+}
+
+void AddRules(KeymapPlan& plan, std::vector<std::string>& taken, const std::vector<std::string>& lefts,
+              int modifierCount, const std::string& actions, const std::string& note) {
+    for (const std::string& left : lefts) {
+        taken.push_back(left);
+        plan.rules.push_back({modifierCount, left, actions, note});
+    }
+}
+
+// wc3270 takes a rule whatever other modifiers are down: a rule for a key
+// alone also takes the key's other shift states, and the main Enter's
+// rules take the keypad's Enter. Each such state the table leaves to
+// wc3270 (or cannot carry) gets wc3270's own rule for it, written out
+// ahead of the rule that would take it.
+void WriteWc3270OwnRules(const KeymapOptions& options, const bool (&ruled)[kKeyCount][kShiftStates], int keyCount,
+                         std::vector<std::string>& taken, KeymapPlan& plan) {
+    for (int key = 0; key < keyCount; ++key) {
+        const Wc3270OwnKey* own = Wc3270OwnKeyOf(key);
+        if (!own) continue;
+        bool takenByMainEnter = false;
+        if (key == kWc3270KeypadEnterKey && kWc3270EnterKey < keyCount) {
+            for (bool state : ruled[kWc3270EnterKey]) takenByMainEnter |= state;
+        }
+        for (int shift = 0; shift < kShiftStates; ++shift) {
+            if (ruled[key][shift] || !own->actions[shift]) continue;
+            if (!ruled[key][0] && !takenByMainEnter) continue;
+            std::vector<std::string> lefts;
+            int modifierCount = 0;
+            std::string why;
+            std::string keyNote;
+            if (!KeyLeftSides(options.target, key, shift, lefts, modifierCount, why, keyNote, true)) continue;
+            if (Taken(taken, lefts)) continue;
+            const char* actions = *own->actions[shift] ? own->actions[shift] : "ignore()";
+            AddRules(plan, taken, lefts, modifierCount, actions, "");
+            ++plan.ownRules;
+        }
+    }
+}
+
+}  // namespace
+
 void PlanKeymap(const KeyTable& table, const KeymapOptions& options, KeymapPlan& plan) {
     plan = {};
     std::vector<std::string> taken;  // left-hand sides already bound
+    bool ruled[kKeyCount][kShiftStates] = {};
     for (int key = 0; key < table.keyCount; ++key) {
         for (int shift = 0; shift < kShiftStates; ++shift) {
             bool zero = AllZero(table, key, shift);
@@ -196,16 +318,17 @@ void PlanKeymap(const KeyTable& table, const KeymapOptions& options, KeymapPlan&
                 ++plan.zeroCells;
                 if (options.zeroCells == ZeroCells::Default) continue;
             }
-            std::string left;
+            std::vector<std::string> lefts;
             int modifierCount = 0;
             std::string why;
+            std::string keyNote;
             if (zero && options.zeroCells == ZeroCells::Ignore) {
                 // Counted in the summary; a key the emulator cannot name
                 // has nothing to ignore.
-                if (KeyLeftSide(options.target, key, shift, left, modifierCount, why) &&
-                    std::find(taken.begin(), taken.end(), left) == taken.end()) {
-                    taken.push_back(left);
-                    plan.rules.push_back({modifierCount, left, "ignore()", ""});
+                if (KeyLeftSides(options.target, key, shift, lefts, modifierCount, why, keyNote) &&
+                    !Taken(taken, lefts)) {
+                    AddRules(plan, taken, lefts, modifierCount, "ignore()", "");
+                    ruled[key][shift] = true;
                 }
                 continue;
             }
@@ -215,26 +338,28 @@ void PlanKeymap(const KeyTable& table, const KeymapOptions& options, KeymapPlan&
                 plan.notCarried.push_back(description + " - " + outcome.note);
                 continue;
             }
-            if (!KeyLeftSide(options.target, key, shift, left, modifierCount, why)) {
+            if (!KeyLeftSides(options.target, key, shift, lefts, modifierCount, why, keyNote)) {
                 plan.notCarried.push_back(description + " - " + why);
                 continue;
             }
-            if (std::find(taken.begin(), taken.end(), left) != taken.end()) {
+            if (Taken(taken, lefts)) {
                 plan.notCarried.push_back(description + " - the same key as an earlier binding in " +
-                                          TargetName(options.target) + " (" + left + ")");
+                                          TargetName(options.target) + " (" + lefts[0] + ")");
                 continue;
             }
-            taken.push_back(left);
-            std::string note;
-            if (outcome.fidelity == Fidelity::Approximated) {
-                note = description + " - " + outcome.note;
-                ++plan.approximated;
-            } else {
+            std::string note = outcome.note;
+            if (!keyNote.empty()) note = note.empty() ? keyNote : note + "; " + keyNote;
+            if (note.empty()) {
                 ++plan.carried;
+            } else {
+                note = description + " - " + note;
+                ++plan.approximated;
             }
-            plan.rules.push_back({modifierCount, left, outcome.actions, note});
+            AddRules(plan, taken, lefts, modifierCount, outcome.actions, note);
+            ruled[key][shift] = true;
         }
     }
+    if (options.target == Target::Wc3270) WriteWc3270OwnRules(options, ruled, table.keyCount, taken, plan);
     // The emulators take the first rule that matches: the more modifiers a
     // rule names, the earlier it stands.
     std::stable_sort(plan.rules.begin(), plan.rules.end(),
@@ -250,8 +375,12 @@ void PrintKeymapFile(std::FILE* out, const KeymapPlan& plan) {
 }
 
 void PrintKeymapResource(std::FILE* out, const char* prefix, const std::string& keymapName, const KeymapPlan& plan) {
+    // An Alt binding of x3270 is two rules with one note: the note once.
+    const std::string* lastNote = nullptr;
     for (const KeymapRule& rule : plan.rules) {
-        if (!rule.note.empty()) std::fprintf(out, "! approximated: %s\n", rule.note.c_str());
+        if (rule.note.empty() || (lastNote && *lastNote == rule.note)) continue;
+        std::fprintf(out, "! approximated: %s\n", rule.note.c_str());
+        lastNote = &rule.note;
     }
     for (const std::string& line : plan.notCarried) std::fprintf(out, "! not carried: %s\n", line.c_str());
     // One rule a line: "\n" ends a rule, "\" at the line's end goes on.
@@ -267,6 +396,12 @@ void PrintKeymapSummary(std::FILE* out, const KeymapPlan& plan, const KeymapOpti
     std::fprintf(out, "! Summary: %d bindings carried, %d approximated, %zu not carried (each named above).\n",
                  plan.carried, plan.approximated, plan.notCarried.size());
     const char* target = TargetName(options.target);
+    if (plan.ownRules > 0) {
+        std::fprintf(out,
+                     "! %d rules of %s's own keymap are written out: %s takes a rule for a key alone whatever\n"
+                     "! modifiers are down, so each state left to it that such a rule would take gets its own rule.\n",
+                     plan.ownRules, target, target);
+    }
     switch (options.zeroCells) {
         case ZeroCells::Default:
             std::fprintf(out,

@@ -4,8 +4,11 @@ It answers the telnet negotiation for terminal type, binary and
 end-of-record (and refuses everything else, TN3270E included), sends one
 formatted screen with the keyboard unlocked, and records each inbound
 record: its AID byte and the bytes that follow. After every record it
-sends the screen again, which unlocks the keyboard for the next key.
+sends the screen again (written over, not erased), which unlocks the
+keyboard for the next key.
 It serves one connection, and stops by itself after `lifetime` seconds.
+A record tells its AID, the cursor address it carries and the text of the
+field (Record.text, Record.cursor).
 """
 import socket
 import threading
@@ -24,16 +27,18 @@ for n, aid in enumerate([0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0
 TITLE = "RAREDUZUVER TEST HOST"
 
 
-def screen():
-    """Erase/Write: a protected title on row 1, an input field on row 3
-    holding the cursor, the keyboard restored."""
+def screen(erase=True):
+    """A protected title on row 1, an input field on row 3 holding the
+    cursor, the keyboard restored: an Erase/Write, or a Write that lays the
+    same fields over the screen and empties the input field (a client
+    keeps the screens an erase wipes, to scroll back to)."""
     title = TITLE.encode("cp037")
-    data = bytes([0xF5, 0xC3])              # Erase/Write, WCC: reset, restore keyboard, reset MDT
+    data = bytes([0xF5 if erase else 0xF1, 0xC3])  # (Erase/)Write, WCC: reset, restore keyboard, reset MDT
     data += bytes([0x11, 0x40, 0x40])       # SBA row 1 column 1
     data += bytes([0x1D, 0xF0]) + title     # SF protected, the title
     data += bytes([0x11, 0xC2, 0x60])       # SBA row 3 column 1 (address 160)
     data += bytes([0x1D, 0x40, 0x13])       # SF unprotected, IC
-    data += bytes([0x11, 0xC2, 0xF4])       # SBA address 180
+    data += bytes([0x3C, 0xC2, 0xF4, 0x00])  # RA to address 180: the field emptied
     data += bytes([0x1D, 0xF0])             # SF protected: the field is 19 wide
     return data.replace(b"\xff", b"\xff\xff") + bytes([IAC, EOR_MARK])
 
@@ -43,6 +48,19 @@ class Record:
         self.aid = data[0] if data else None
         self.name = AIDS.get(self.aid, "0x%02X" % self.aid if data else "empty")
         self.data = data[1:]
+
+    def cursor(self):
+        """The cursor address the record carries (row 3 column 2 is 161),
+        or None for a short read (PA keys, Clear)."""
+        if len(self.data) < 2:
+            return None
+        high, low = self.data[0], self.data[1]
+        if high & 0xC0 == 0:  # 14-bit binary address
+            return (high & 0x3F) << 8 | low
+        return (high & 0x3F) << 6 | (low & 0x3F)
+
+    def __repr__(self):
+        return "%s %r@%s" % (self.name, self.text(), self.cursor())
 
     def text(self):
         """The field data after the cursor address and each SBA, as text."""
@@ -67,6 +85,7 @@ class Host:
         self.port = self.server.getsockname()[1]
         self.records = []
         self.terminal = None
+        self.connection = None
         self.screens_sent = 0
         self.done = False
         self.changed = threading.Condition()
@@ -84,6 +103,15 @@ class Host:
                     return False
                 self.changed.wait(min(left, 0.5))
             return True
+
+    def refresh(self):
+        """Sends the screen again, unasked: it restores the keyboard (and
+        ends a client's scrolling back)."""
+        if self.connection is not None and not self.done:
+            try:
+                self.connection.sendall(screen(erase=False))
+            except OSError:
+                pass
 
     def close(self):
         self.done = True
@@ -111,6 +139,7 @@ class Host:
                 return
         if connection is None:
             return
+        self.connection = connection
         with connection:
             connection.settimeout(1)
             connection.sendall(bytes([IAC, DO, TTYPE]))
@@ -149,7 +178,7 @@ class Host:
                     data = bytes(record)
                     record.clear()
                     self._note(lambda: self.records.append(Record(data)))
-                    connection.sendall(screen())
+                    connection.sendall(screen(erase=False))
                     self._note(lambda: setattr(self, "screens_sent", self.screens_sent + 1))
                     at += 2
                 elif command in (DO, DONT, WILL, WONT):

@@ -77,10 +77,44 @@ std::string ActionTable() {
     return table;
 }
 
+std::string TypedKeyTable() {
+    std::string table = "| no. | key | shifted (wc3270, c3270) | with Ctrl (wc3270) |\n|---|---|---|---|\n";
+    for (const TypedKey& row : kTypedKeys) {
+        table += "| " + std::to_string(row.key) + " | " + EscapeBars(KeyNames[row.key]) + " | `<Key>" + row.shifted +
+                 "` | `Ctrl<Key>" + row.wc3270Ctrl + "` |\n";
+    }
+    return table;
+}
+
+std::string OwnCell(const char* actions) {
+    if (!actions) return "-";
+    return *actions ? Code(actions) : "nothing: `ignore()`";
+}
+
+std::string Wc3270OwnTable() {
+    std::string table = "| no. | key | Normal | Shift | Ctrl | Alt |\n|---|---|---|---|---|---|\n";
+    for (const Wc3270OwnKey& row : kWc3270OwnKeys) {
+        table += "| " + std::to_string(row.key) + " | " + EscapeBars(KeyNames[row.key]);
+        for (const char* actions : row.actions) table += " | " + OwnCell(actions);
+        table += " |\n";
+    }
+    return table;
+}
+
+std::string CursesKeyTable() {
+    std::string table = "| key | Shift | Ctrl | Alt |\n|---|---|---|---|\n";
+    for (const ShiftedCursesKey& row : kShiftedCursesKeys) {
+        table += std::string("| `") + row.name + "` | " + Code(row.shifted) + " | " + Code(row.ctrl) + " | " +
+                 Code(row.alt) + " |\n";
+    }
+    return table;
+}
+
 TEST(ConversionDocument, HoldsEveryMappingTableAsTheConverterHasIt) {
     const std::string document = Document();
     ASSERT_FALSE(document.empty()) << "docs/conversion.md is missing";
-    for (const std::string& table : {FunctionTable(), KeyTable(), ActionTable()}) {
+    for (const std::string& table : {FunctionTable(), KeyTable(), ActionTable(), TypedKeyTable(), Wc3270OwnTable(),
+                                     CursesKeyTable()}) {
         EXPECT_NE(document.find("\n" + table), std::string::npos) << "docs/conversion.md lacks this table:\n" << table;
     }
 }
