@@ -1,8 +1,9 @@
 // The harness itself: a run ends when the tool ends, even while a process
 // the tool left behind (as Wine leaves its server and services) still holds
 // the tool's output pipes open; the command that starts the tool may name
-// paths with blanks; and under Wine a start that ends at once in silence
-// with status 1 is made again, a bounded number of times.
+// paths with blanks; and a run that ends at once in silence with status 1
+// (as `--output FILE --exit-code` does) is the run's result, under Wine too:
+// never started again.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -126,47 +127,45 @@ int Starts(const Sandbox& sandbox) {
     return starts;
 }
 
-struct SilentStarts : NamedCase {
+struct SilentStart : NamedCase {
     bool underWine;
-    int silentStarts;    // how many starts end at once with status 1
-    const char* speech;  // what those starts print ("" for nothing)
-    int starts;          // how many starts the run makes
+    const char* speech;  // what the first start prints ("" for nothing)
     std::string out;
-    int status;
 };
 
-class SilentFailures : public testing::TestWithParam<SilentStarts> {};
+class SilentRuns : public testing::TestWithParam<SilentStart> {};
 
-TEST_P(SilentFailures, AreStartedAgainOnlyUnderWineAndOnlyTwice) {
-    const SilentStarts& scenario = GetParam();
+// The first start ends at once with status 1; a second would print "out"
+// and end with 0. The run is the first start, whatever it printed.
+TEST_P(SilentRuns, AreTheResultNeverStartedAgain) {
+    const SilentStart& scenario = GetParam();
     PretendWine wine(scenario.underWine);
     Sandbox sandbox;
-    sandbox.Write("tool.sh", CountingScript(scenario.silentStarts, scenario.speech, "echo out\n"));
-    ExpectRun(RunWithToolSetting(sandbox, "/bin/sh tool.sh"), scenario.out, scenario.status);
-    EXPECT_EQ(Starts(sandbox), scenario.starts);
+    sandbox.Write("tool.sh", CountingScript(1, scenario.speech, "echo out\n"));
+    ExpectRun(RunWithToolSetting(sandbox, "/bin/sh tool.sh"), scenario.out, 1);
+    EXPECT_EQ(Starts(sandbox), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ToolRunner, SilentFailures,
-    testing::Values(SilentStarts{"one silent start under Wine", true, 1, "", 2, "out\n", 0},
-                    SilentStarts{"two silent starts under Wine", true, 2, "", 3, "out\n", 0},
-                    SilentStarts{"three silent starts still fail", true, 3, "", 3, "", 1},
-                    SilentStarts{"a status 1 that prints is the result", true, 1, "differs\\n", 1, "differs\n", 1},
-                    SilentStarts{"natively a silent start is the result", false, 1, "", 1, "", 1}),
+    ToolRunner, SilentRuns,
+    testing::Values(SilentStart{"a silent start under Wine", true, "", ""},
+                    SilentStart{"a silent start natively", false, "", ""},
+                    SilentStart{"a status 1 that prints under Wine", true, "differs\\n", "differs\n"}),
     CaseName());
 
-// The file holder likewise: its first start ends in silence, the second
-// holds the file until its input ends.
-TEST(ToolRunner, SilentFileHolderIsStartedAgainUnderWine) {
+// The file holder likewise: a start that says nothing is reported as not
+// holding the file, and not made again.
+TEST(ToolRunner, SilentFileHolderIsNotStartedAgain) {
     PretendWine wine(true);
     ScopedVariable holder("RAREDUZUVER_HOLDER", "/bin/sh holder.sh");
     Sandbox sandbox;
     sandbox.Write("holder.sh", CountingScript(1, "", "echo held\ncat >/dev/null\n"));
     {
         HeldFile held(sandbox, "x.ses");
-        EXPECT_TRUE(held.Held()) << held.Reply();
+        EXPECT_FALSE(held.Held());
+        EXPECT_EQ(held.Reply(), "");
     }
-    EXPECT_EQ(Starts(sandbox), 2);
+    EXPECT_EQ(Starts(sandbox), 1);
 }
 
 struct Split : NamedCase {
