@@ -53,7 +53,7 @@ demo: tool
 .PHONY: pictures
 pictures: release
 	python3 tests/browser/check_pages.py --tool build/release/rareduzuver --examples examples --pictures docs/pictures
-	for page in fleet_columns fleet_files; do python3 tests/browser/check_fleet.py --case $$page \
+	for page in fleet_columns fleet_600; do python3 tests/browser/check_fleet.py --case $$page \
 	    --tool build/release/rareduzuver --examples examples --out build/browser --pictures docs/pictures || exit 1; done
 
 # Wall time, CPU time and peak memory against cat of the same files, and

@@ -3,7 +3,10 @@
 writes text: `cat` of the same file. Fleets of 10, 1000 and 20000 files of
 each kind are measured too: --table against reading the files and writing
 as many bytes as the table (`(cat FILES; head -c SIZE /dev/zero) | cat`),
---table --diff against `cat` of the files. Runs are paired, tool then cat, A B A B,
+--table --diff against `cat` of the files; for 20000, --patterns and
+--counts against --table --diff of the same files, and the sheets (--long
+--csv, --long --json, --per-file --csv) against reading the files and
+writing as many bytes as each. Runs are paired, tool then cat, A B A B,
 and each reports medians of wall time, CPU time (user + system) and peak
 resident memory over all pairs, with the ratio tool/cat. Where valgrind is
 installed, one run of each case under callgrind gives its instruction count.
@@ -107,6 +110,19 @@ def fleet_cases(work, tool, env):
             found.append((f"--table {count} .{kind}", table, floor, pairs))
             found.append((f"--table --diff {count} .{kind}", [tool, "--table", "--diff"] + paths,
                           [os.path.realpath(shutil.which("cat"))] + paths, pairs))
+            if count < max(FLEET_SIZES):
+                continue
+            # The fleet's patterns and counts against --table --diff of the
+            # same files; its sheets against reading the files and writing as
+            # many bytes as each sheet.
+            for shape in ("--patterns", "--counts"):
+                found.append((f"{shape} {count} .{kind} (vs --table --diff)", [tool, shape] + paths,
+                              [tool, "--table", "--diff"] + paths, pairs))
+            for shape in (["--long", "--csv"], ["--long", "--json"], ["--per-file", "--csv"]):
+                sheet = [tool] + shape + paths
+                size = len(subprocess.run(sheet, env=env, stdout=subprocess.PIPE, check=False).stdout)
+                floor = ["/bin/sh", "-c", f'(cat "$@"; head -c {size} /dev/zero) | cat', "sh"] + paths
+                found.append((f"{' '.join(shape)} {count} .{kind}", sheet, floor, pairs))
     return found
 
 

@@ -1,13 +1,16 @@
 // The table of up to four files of one kind, from bytes in memory: bits
 // 4-5 of the option byte choose the kind, bits 6-7 the number of files
 // (two to four; the files split what remains evenly). Each table is
-// written as CSV and as JSON, and both must parse: every CSV row has the
-// header's field count, and the JSON document is well formed.
+// written as CSV and as JSON, and so are its patterns, counts and sheets
+// (--long, --per-file), and all must parse: every CSV row has the header's
+// field count, every JSON document and every line of JSON Lines is well
+// formed, and the patterns hold every file once.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "fuzz_input.h"
+#include "table/fleet_patterns.h"
 #include "table/table.h"
 
 namespace {
@@ -160,5 +163,71 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::fclose(run.out);
         }
     }
+    // The patterns and counts, no column kept; the sheets, each file with
+    // its SHA-256.
+    RunState& run = fuzz.run;
+    run.options.diff = false;
+    // Refusals are written here; each output below gets a file of its own.
+    std::FILE* refusals = std::tmpfile();
+    run.out = refusals;
+    Table patternTable;
+    FleetPatterns patterns;
+    int status = StartTable(run, kind, patternTable);
+    for (int file = 0; file < fileCount && status == kStatusOk; ++file) {
+        status = AddTableFile(run, patternTable, names[file], FileImage{files[static_cast<std::size_t>(file)].data()},
+                              &patterns, false);
+    }
+    if (status == kStatusOk) {
+        patterns.Finish(patternTable);
+        int held = 0;
+        for (const Pattern& pattern : patterns.Patterns()) held += static_cast<int>(pattern.files.size());
+        if (held != fileCount || patterns.Patterns().empty()) __builtin_trap();
+        for (OutputFormat format : {OutputFormat::Csv, OutputFormat::Json}) {
+            for (bool counts : {false, true}) {
+                run.out = std::tmpfile();
+                if (format == OutputFormat::Csv) {
+                    counts ? WriteCountsCsv(run, patternTable, patterns) : WritePatternsCsv(run, patternTable, patterns);
+                    CheckCsv(Written(run.out));
+                } else {
+                    counts ? WriteCountsJson(run, patternTable, patterns) : WritePatternsJson(run, patternTable, patterns);
+                    CheckJson(Written(run.out));
+                }
+                std::fclose(run.out);
+            }
+        }
+    }
+    Table sheetTable;
+    run.out = refusals;
+    status = StartTable(run, kind, sheetTable);
+    for (int file = 0; file < fileCount && status == kStatusOk; ++file) {
+        const std::vector<std::uint8_t>& image = files[static_cast<std::size_t>(file)];
+        Sha256 sha;
+        sha.Add(image.data(), image.size());
+        sheetTable.digests.push_back(sha.Finish());
+        status = AddTableFile(run, sheetTable, names[file], FileImage{image.data()});
+    }
+    if (status == kStatusOk) {
+        const std::vector<int> rows = ShownRows(run, sheetTable);
+        for (TableShape shape : {TableShape::Long, TableShape::PerFile}) {
+            for (OutputFormat format : {OutputFormat::Csv, OutputFormat::Json}) {
+                run.out = std::tmpfile();
+                run.options.shape = shape;
+                run.options.format = format;
+                WriteTableSheet(run, sheetTable, rows);
+                const std::string written = Written(run.out);
+                if (format == OutputFormat::Csv) {
+                    CheckCsv(written);
+                } else {
+                    for (std::size_t start = 0, end; start < written.size(); start = end + 1) {
+                        end = written.find('\n', start);
+                        if (end == std::string::npos) __builtin_trap();
+                        CheckJson(written.substr(start, end - start));
+                    }
+                }
+                std::fclose(run.out);
+            }
+        }
+    }
+    std::fclose(refusals);
     return 0;
 }

@@ -42,7 +42,7 @@ constexpr ModeName kModeNames[] = {
 
 // Options of one group choose one thing: the mode, or the output format.
 // Two different options of one group on a command line are refused.
-enum class Group : std::uint8_t { None, Mode, Format };
+enum class Group : std::uint8_t { None, Mode, Format, Shape };
 
 // The seconds of --wait: a whole number from 0 to 86400, else -1.
 int ParseSeconds(const char* word) {
@@ -53,6 +53,12 @@ int ParseSeconds(const char* word) {
         value = value * 10 + (*p - '0');
     }
     return value > 86400 ? -1 : static_cast<int>(value);
+}
+
+// A shape of a table: a run without another mode becomes a --table run.
+void AskTable(CommandLine& line, TableShape shape) {
+    line.options.shape = shape;
+    if (line.mode == RunMode::Report) line.mode = RunMode::Table;
 }
 
 // One option: its name, the words it takes after it (named in the help
@@ -100,6 +106,19 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Table; }},
     {"--diff", 0, "", "with --table: only the rows where the files differ", kTable, Group::None,
      [](CommandLine& line, const char* const*) { line.options.diff = true; }},
+    // The shapes of a table; each asks for --table by itself.
+    {"--patterns", 0, "", "the files grouped by how they differ (a --table)", kTable, Group::Shape,
+     [](CommandLine& line, const char* const*) { AskTable(line, TableShape::Patterns); }},
+    {"--counts", 0, "", "each differing value and how many files hold it", kTable, Group::Shape,
+     [](CommandLine& line, const char* const*) { AskTable(line, TableShape::Counts); }},
+    {"--long", 0, "", "a row per file and value, for queries (a --table)", kTable, Group::Shape,
+     [](CommandLine& line, const char* const*) { AskTable(line, TableShape::Long); }},
+    {"--per-file", 0, "", "a row per file, a column per value (a --table)", kTable, Group::Shape,
+     [](CommandLine& line, const char* const*) { AskTable(line, TableShape::PerFile); }},
+    {"--only", 1, "PATTERN", "only the settings, keys or fields PATTERN names", kTable, Group::None,
+     [](CommandLine& line, const char* const* arguments) { line.options.only.push_back(arguments[0]); }, true},
+    {"--ignore", 1, "PATTERN", "leave out the settings, keys or fields it names", kTable, Group::None,
+     [](CommandLine& line, const char* const* arguments) { line.options.ignore.push_back(arguments[0]); }, true},
     {"--get", 1, "PATH", "print the value at PATH of each file (repeatable)", kGet, Group::Mode,
      [](CommandLine& line, const char* const* arguments) {
          line.mode = RunMode::Get;
@@ -164,7 +183,7 @@ std::string ModesText(unsigned mask) {
 // options of one group, then each option used in a mode it does not go
 // with, in the order of the table.
 int RefuseCombination(std::FILE* out, const CommandLine& line, const bool (&used)[kOptionCount]) {
-    const OptionRow* chosen[3] = {};
+    const OptionRow* chosen[4] = {};
     for (int i = 0; i < kOptionCount; ++i) {
         if (!used[i] || kOptions[i].group == Group::None) continue;
         const OptionRow*& first = chosen[static_cast<int>(kOptions[i].group)];

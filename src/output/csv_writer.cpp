@@ -72,19 +72,31 @@ void AppendFileText(std::string& utf8, const char* data, std::size_t length) {
 
 }  // namespace
 
-void CsvWriter::Utf8Field(std::string& text) {
-    Separate();
+void CsvWriter::AppendUtf8Field(std::string& out, std::string& text) {
     if (StartsFormula(text)) text.insert(0, 1, '\'');
     bool quoted = NeedsQuotes(text.data(), text.size());
-    if (quoted) std::fputc('"', out_);
+    if (quoted) out += '"';
     std::size_t plain = 0;
     for (std::size_t quote = text.find('"'); quote != std::string::npos; quote = text.find('"', quote + 1)) {
-        std::fwrite(text.data() + plain, 1, quote + 1 - plain, out_);
-        std::fputc('"', out_);
+        out.append(text, plain, quote + 1 - plain);
+        out += '"';
         plain = quote + 1;
     }
-    std::fwrite(text.data() + plain, 1, text.size() - plain, out_);
-    if (quoted) std::fputc('"', out_);
+    out.append(text, plain, std::string::npos);
+    if (quoted) out += '"';
+}
+
+void CsvWriter::Utf8Field(std::string& text) {
+    Separate();
+    std::string field;
+    AppendUtf8Field(field, text);
+    std::fwrite(field.data(), 1, field.size(), out_);
+}
+
+void CsvWriter::AppendField(std::string& out, const char* data, std::size_t length) {
+    std::string text;
+    AppendFileText(text, data, length);
+    AppendUtf8Field(out, text);
 }
 
 void CsvWriter::Field(const char* data, std::size_t length) {
@@ -93,7 +105,7 @@ void CsvWriter::Field(const char* data, std::size_t length) {
     Utf8Field(text);
 }
 
-void CsvWriter::Field(const char* text) {
+void CsvWriter::AppendOwnField(std::string& out, const char* text) {
     // The tool's own names (a key named "\\") are written as they are.
     std::string utf8;
     for (const char* p = text; *p; ++p) {
@@ -105,7 +117,14 @@ void CsvWriter::Field(const char* text) {
             utf8 += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    Utf8Field(utf8);
+    AppendUtf8Field(out, utf8);
+}
+
+void CsvWriter::Field(const char* text) {
+    Separate();
+    std::string field;
+    AppendOwnField(field, text);
+    std::fwrite(field.data(), 1, field.size(), out_);
 }
 
 void CsvWriter::Field(TextView text, const char* suffix) {
@@ -115,7 +134,7 @@ void CsvWriter::Field(TextView text, const char* suffix) {
     Utf8Field(joined);
 }
 
-void CsvWriter::Name(const char* name) {
+void CsvWriter::AppendName(std::string& out, const char* name) {
     std::string shown = VisibleName(name);
     std::string text;
     const auto* at = reinterpret_cast<const unsigned char*>(shown.data());
@@ -130,7 +149,14 @@ void CsvWriter::Name(const char* name) {
         at += length;
         left -= length;
     }
-    Utf8Field(text);
+    AppendUtf8Field(out, text);
+}
+
+void CsvWriter::Name(const char* name) {
+    Separate();
+    std::string field;
+    AppendName(field, name);
+    std::fwrite(field.data(), 1, field.size(), out_);
 }
 
 void CsvWriter::Number(std::int64_t value) {

@@ -36,11 +36,18 @@ public:
     void Number(std::int64_t value);
     void EndRow();
 
+    // The field Field(data, length) and Name write, added to `out` (no
+    // separator): for outputs that write many rows from fields made once.
+    static void AppendField(std::string& out, const char* data, std::size_t length);
+    static void AppendName(std::string& out, const char* name);
+    static void AppendOwnField(std::string& out, const char* text);
+
 private:
     void Separate();
     // Writes a field given in UTF-8, made safe for spreadsheets and quoted
     // where it needs quotes.
     void Utf8Field(std::string& text);
+    static void AppendUtf8Field(std::string& out, std::string& text);
     static bool NeedsQuotes(const char* data, std::size_t length);
 
     std::FILE* out_;

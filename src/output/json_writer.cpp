@@ -92,26 +92,68 @@ void JsonWriter::Key(std::string_view name) {
     afterKey_ = true;
 }
 
-void JsonWriter::Escaped(const char* data, std::size_t length) {
-    // Runs of plain characters go out in one piece; the rest one by one.
+namespace {
+
+// The body of a JSON string for bytes of the files' encoding, handed to
+// `put` in pieces: runs of plain characters in one piece, the rest one by one.
+template <typename Put>
+void EscapeBytes(const char* data, std::size_t length, Put put) {
     std::size_t plain = 0;
     for (std::size_t i = 0; i < length; ++i) {
         unsigned char c = static_cast<unsigned char>(data[i]);
         if (kPlain.byte[c]) continue;
-        Put(data + plain, i - plain);
+        put(data + plain, i - plain);
         plain = i + 1;
         if (const char* shortEscape = ShortEscape(c)) {
-            Put(shortEscape, 2);
+            put(shortEscape, 2);
         } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
             static constexpr char kHex[] = "0123456789abcdef";
             const char escape[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-            Put(escape, sizeof escape);
+            put(escape, sizeof escape);
         } else {
             const char utf8[2] = {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
-            Put(utf8, sizeof utf8);
+            put(utf8, sizeof utf8);
         }
     }
-    Put(data + plain, length - plain);
+    put(data + plain, length - plain);
+}
+
+// A name from the command line as the body of a JSON string: valid UTF-8 as
+// it is, each other byte as U+FFFD.
+template <typename Put>
+void EscapeName(const char* name, Put put) {
+    const auto* at = reinterpret_cast<const unsigned char*>(name);
+    for (std::size_t left = std::strlen(name); left > 0;) {
+        std::size_t length = Utf8SequenceLength(at, left);
+        if (length == 1) {
+            EscapeBytes(reinterpret_cast<const char*>(at), 1, put);
+        } else if (length > 1) {
+            put(reinterpret_cast<const char*>(at), length);
+        } else {
+            put("\xEF\xBF\xBD", 3);
+            length = 1;
+        }
+        at += length;
+        left -= length;
+    }
+}
+
+}  // namespace
+
+void JsonWriter::Escaped(const char* data, std::size_t length) {
+    EscapeBytes(data, length, [this](const char* piece, std::size_t size) { Put(piece, size); });
+}
+
+void JsonWriter::AppendText(std::string& out, const char* data, std::size_t length) {
+    out += '"';
+    EscapeBytes(data, length, [&out](const char* piece, std::size_t size) { out.append(piece, size); });
+    out += '"';
+}
+
+void JsonWriter::AppendName(std::string& out, const char* name) {
+    out += '"';
+    EscapeName(name, [&out](const char* piece, std::size_t size) { out.append(piece, size); });
+    out += '"';
 }
 
 void JsonWriter::Text(const char* data, std::size_t length) {
@@ -135,20 +177,7 @@ void JsonWriter::Text(TextView text, const char* suffix) {
 void JsonWriter::Name(const char* name) {
     BeforeValue();
     Put('"');
-    const auto* at = reinterpret_cast<const unsigned char*>(name);
-    for (std::size_t left = std::strlen(name); left > 0;) {
-        std::size_t length = Utf8SequenceLength(at, left);
-        if (length == 1) {
-            Escaped(reinterpret_cast<const char*>(at), 1);
-        } else if (length > 1) {
-            Put(reinterpret_cast<const char*>(at), length);
-        } else {
-            Put("\xEF\xBF\xBD", 3);
-            length = 1;
-        }
-        at += length;
-        left -= length;
-    }
+    EscapeName(name, [this](const char* piece, std::size_t size) { Put(piece, size); });
     Put('"');
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "image/file_image.h"
@@ -54,6 +55,12 @@ public:
 
     // Ends the document with a line end and hands it to the stream.
     void Finish();
+
+    // The JSON string Text and Name write, quotes included, added to `out`:
+    // for outputs that write many small documents (JSON Lines) from texts
+    // made once.
+    static void AppendText(std::string& out, const char* data, std::size_t length);
+    static void AppendName(std::string& out, const char* name);
 
 private:
     void BeforeValue(bool container = false);

@@ -2,6 +2,7 @@
 #include "run/load_file.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 const char* ExtensionOf(const char* name) {
@@ -42,7 +43,8 @@ bool SameExtension(const char* a, const char* b) {
 }
 
 // Opens, allocates, reads and closes, in the order of the Windows calls.
-LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* got, std::int64_t* length) {
+LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* got, std::int64_t* length,
+                          Sha256* digest) {
     if (std::strlen(name) > kNameRoom) return LoadFailure::NameTooLong;
     FileHandle handle;
     if (!OpenFileForRead(name, &handle)) return LoadFailure::Open;
@@ -54,8 +56,25 @@ LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* go
     LoadFailure failure = LoadFailure::None;
     if (!block) {
         failure = LoadFailure::Memory;
-    } else if (!ReadWholeFile(handle, block.get(), kImageSize, got)) {
+    } else if (std::uint32_t read = 0; !ReadWholeFile(handle, block.get(), kImageSize, &read)) {
         failure = LoadFailure::Read;
+    } else {
+        if (got) *got = read;
+        if (digest) {
+            digest->Add(block.get(), read);
+            // The rest of a longer file (a regular file fills the block when
+            // it has more), through a small buffer of its own.
+            constexpr std::uint32_t kPiece = 1 << 16;
+            std::unique_ptr<std::uint8_t[]> piece;
+            if (read == kImageSize) piece = std::make_unique_for_overwrite<std::uint8_t[]>(kPiece);
+            while (piece && read > 0) {
+                if (!ReadWholeFile(handle, piece.get(), kPiece, &read)) {
+                    failure = LoadFailure::Read;
+                    break;
+                }
+                digest->Add(piece.get(), read);
+            }
+        }
     }
     CloseFile(handle);
     return failure;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "image/file_image.h"
+#include "image/sha256.h"
 #include "platform/platform.h"
 #include "run/file_kind.h"
 #include "run/run_state.h"
@@ -28,10 +29,11 @@ bool SameExtension(const char* a, const char* b);
 // On failure LoadFailureCode() tells the system's reason. A block already
 // held is read into as it is: the caller has zeroed what the last file
 // filled, which `got` tells. `length`, when asked for, receives the file's
-// real length, however long.
+// real length, however long. `digest`, when given, is fed every byte of the
+// file, those past the block read on in pieces from the same open file.
 enum class LoadFailure { None, NameTooLong, Open, Memory, Read };
 LoadFailure LoadFileImage(const char* name, OwnedBlock& block, std::uint32_t* got = nullptr,
-                          std::int64_t* length = nullptr);
+                          std::int64_t* length = nullptr, Sha256* digest = nullptr);
 int LoadFailureCode(LoadFailure failure);
 // "Error opening file %s\nrc=%d msg=%s": the first file's open message, and
 // the message of any file whose block cannot be had.

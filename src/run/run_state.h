@@ -6,10 +6,16 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "funclist/function_list.h"
 #include "image/file_image.h"
 #include "output/output_format.h"
+
+// What a --table run shows: the files side by side, their drift patterns,
+// the counts of their values, or every value a row (--long) or every file a
+// row (--per-file).
+enum class TableShape : std::uint8_t { Columns, Patterns, Counts, Long, PerFile };
 
 // What the options before the file names asked for.
 struct RunOptions {
@@ -25,6 +31,9 @@ struct RunOptions {
     bool numberedBackups = false;  // --numbered-backups: an earlier NAME.bak becomes NAME.bak.~N~
     bool inPlace = false;          // --in-place: --set writes into the file itself
     int waitSeconds = 10;          // --wait SECONDS: how long --set waits for another run's folder
+    TableShape shape = TableShape::Columns;  // --patterns, --counts, --long, --per-file
+    std::vector<const char*> only;    // --only PATTERN, each in command-line order
+    std::vector<const char*> ignore;  // --ignore PATTERN
 };
 
 struct RunState {

@@ -22,17 +22,11 @@
 #include "binding/binding.h"
 #include "funclist/function_list.h"
 #include "image/file_image.h"
+#include "image/sha256.h"
+#include "rows/row_names.h"
 #include "run/file_kind.h"
 
 struct RunState;
-
-// The fields of a button, in row order: its position and width, then the
-// four shift states (Normal, Shift, Ctrl, Alt).
-inline constexpr const char* kToolbarFields[] = {"loc", "width", "Normal", "Shift", "Ctrl", "Alt"};
-inline constexpr const char* kKeypadFields[] = {"x", "y", "width", "Normal", "Shift", "Ctrl", "Alt"};
-inline constexpr int kToolbarRowsPerButton = static_cast<int>(std::size(kToolbarFields));
-inline constexpr int kKeypadRowsPerButton = static_cast<int>(std::size(kKeypadFields));
-static_assert(kToolbarRowsPerButton == 2 + 4 && kKeypadRowsPerButton == 3 + 4);
 
 // One file's cell of one row. A setting is its shown text; a button's
 // position or width its number; a binding the binding itself. Kept in the
@@ -61,12 +55,19 @@ public:
     std::uint32_t Add(const TableCell& cell, std::uint32_t near);
     const TableCell& operator[](std::uint32_t number) const { return cells_[number]; }
     std::size_t Count() const { return cells_.size(); }
+    // The first cell that a reader sees as this one (by the rules of the
+    // two-file comparisons, as Table::RowAlike judges cells): two cells are
+    // alike exactly when their Alike numbers are equal. The absent cell's is 0.
+    std::uint32_t Alike(std::uint32_t number) const { return alike_[number]; }
 
 private:
     TextView Keep(const char* data, std::size_t length);
     void MakeKey(const TableCell& cell);
+    std::uint32_t AlikeNumber(const TableCell& cell, std::uint32_t number);
 
     std::vector<TableCell> cells_;
+    std::vector<std::uint32_t> alike_;
+    std::unordered_map<std::string, std::uint32_t> alikeNumbers_;
     std::vector<std::string_view> keys_;  // each cell's key, in the kept bytes
     std::unordered_map<std::string_view, std::uint32_t> numbers_;
     std::vector<std::unique_ptr<char[]>> blocks_;
@@ -104,8 +105,17 @@ struct Table {
     CellPool pool;
     std::vector<TableCell> decoded;  // the file being added, row by row
     mutable std::vector<std::uint8_t> rowsAlike;  // RowAlike's answers, once asked
+    // The rows --only and --ignore leave (every row when neither is given).
+    std::unique_ptr<RowChoice> choice;
+    mutable std::vector<std::uint8_t> chosen;  // Chosen's answers, once asked
+    // With --long and --per-file: each file's SHA-256, in the order of `columns`.
+    std::vector<Sha256::Digest> digests;
+    // The cells of the file read last, where no column is kept.
+    std::vector<std::uint32_t> lastCells;
+    int lastRowCount = 0;
 
     int FileCount() const { return static_cast<int>(columns.size()); }
+    bool Chosen(int row) const;
     const TableCell& Cell(int file, int row) const {
         const TableColumn& column = columns[static_cast<std::size_t>(file)];
         return pool[row < column.rowCount ? column.cells[static_cast<std::size_t>(row)] : 0];
@@ -128,24 +138,45 @@ struct Table {
 // [I,R]", "Char [R]". A type without a name shows as "(type 7)".
 TextView ShownText(const TableCell& cell, std::string& scratch);
 
-// How a row names itself, in the words of the kind's listing.
-struct RowName {
-    int number;          // the setting's section, the key number, the button number
-    const char* first;   // the section name, the key name, the field
-    const char* second;  // the setting's label, the shift state; nullptr for buttons
-};
-RowName NameRow(FileKind kind, int row);
-
 // Loads, checks and decodes every named file, in order; refuses the run
 // (and prints nothing else) at the first file that cannot be opened or is
 // not of a known version. Returns kStatusOk or the run's status.
 int LoadTable(const RunState& run, const char* const* names, int nameCount, Table& table);
 
+// What a fleet does with each file read into its table: the file's cells,
+// numbered in the table's pool, one per row (`rowCount` rows).
+class FleetFiles {
+public:
+    virtual ~FleetFiles() = default;
+    virtual void Take(const Table& table, int file, const char* name, const std::uint32_t* cells, int rowCount) = 0;
+};
+// LoadTable, each file also handed to `files`; with `keepColumns` false no
+// file's column is kept (`columns` holds their names alone), and with
+// `digests` each file's SHA-256 is kept in `digests`. `fewest` is the
+// fewest files the run takes.
+int ReadFleet(const RunState& run, const char* const* names, int nameCount, int fewest, bool keepColumns,
+              bool digests, FleetFiles* files, Table& table);
+
 // The steps of LoadTable for files already in memory: the table of one
 // kind (loading the function list its bindings need), then each file's
 // version check and its column. Each returns kStatusOk or the run's status.
 int StartTable(const RunState& run, const FileKindName& kind, Table& table);
-int AddTableFile(const RunState& run, Table& table, const char* name, FileImage image);
+int AddTableFile(const RunState& run, Table& table, const char* name, FileImage image,
+                 FleetFiles* files = nullptr, bool keepColumn = true);
+
+// The row's name as the kind's listing writes it: "Label:", " 37  Tab       Ctrl",
+// "02  width"; and the columns the text outputs give it.
+void FormatRowName(FileKind kind, int row, char (&text)[64]);
+int RowNameColumns(FileKind kind);
+
+// The columns that name a row in CSV (section,setting; number,key,shift;
+// button,field), and a row's name in them; the members that name it in
+// JSON (section and label; number, name and shift; button and field).
+class CsvWriter;
+class JsonWriter;
+void WriteRowHeaderCsv(CsvWriter& csv, FileKind kind);
+void WriteRowNameCsv(CsvWriter& csv, FileKind kind, int row);
+void WriteRowNameJson(JsonWriter& json, FileKind kind, int row);
 
 // The rows a report shows: every row, or with --diff those not alike.
 std::vector<int> ShownRows(const RunState& run, const Table& table);
@@ -155,4 +186,5 @@ std::vector<int> ShownRows(const RunState& run, const Table& table);
 void PrintTableText(const RunState& run, const Table& table, const std::vector<int>& rows);
 void WriteTableCsv(const RunState& run, const Table& table, const std::vector<int>& rows);
 void WriteTableJson(const RunState& run, const Table& table, const std::vector<int>& rows);
-void WriteTableHtml(const RunState& run, const Table& table, const std::vector<int>& rows);
+// --long and --per-file (table_long.cpp): CSV, JSON Lines, or --long as text.
+void WriteTableSheet(const RunState& run, const Table& table, const std::vector<int>& rows);

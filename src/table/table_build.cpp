@@ -89,7 +89,12 @@ int DecodeColumn(const RunState& run, Table& table, FileImage image, TableColumn
 }  // namespace
 
 int LoadTable(const RunState& run, const char* const* names, int nameCount, Table& table) {
-    if (nameCount < 2) {
+    return ReadFleet(run, names, nameCount, 2, true, false, nullptr, table);
+}
+
+int ReadFleet(const RunState& run, const char* const* names, int nameCount, int fewest, bool keepColumns,
+              bool digests, FleetFiles* files, Table& table) {
+    if (nameCount < fewest) {
         return RefuseRun(run, "rareduzuver: --table needs two or more files (see rareduzuver --help)\n");
     }
     table.kind = FileKindOf(names[0]);
@@ -103,15 +108,18 @@ int LoadTable(const RunState& run, const char* const* names, int nameCount, Tabl
 
     if (int status = StartTable(run, *table.kind, table); status != kStatusOk) return status;
     table.columns.reserve(static_cast<std::size_t>(nameCount));
+    if (digests) table.digests.reserve(static_cast<std::size_t>(nameCount));
     // One block serves every file: after each, the bytes it filled are
     // zeroed again, so the next reads as zeros past its end.
     OwnedBlock block;
+    Sha256 sha;
     for (int file = 0; file < nameCount; ++file) {
         std::uint32_t got = 0;
-        if (LoadFailure failure = LoadFileImage(names[file], block, &got); failure != LoadFailure::None) {
-            return RefuseWithSystemError(run, names[file], failure);
-        }
-        if (int status = AddTableFile(run, table, names[file], FileImage{block.get()}); status != kStatusOk) {
+        LoadFailure failure = LoadFileImage(names[file], block, &got, nullptr, digests ? &sha : nullptr);
+        if (failure != LoadFailure::None) return RefuseWithSystemError(run, names[file], failure);
+        if (digests) table.digests.push_back(sha.Finish());
+        if (int status = AddTableFile(run, table, names[file], FileImage{block.get()}, files, keepColumns);
+            status != kStatusOk) {
             return status;
         }
         std::memset(block.get(), 0, got);
@@ -124,6 +132,14 @@ TableDecoders::~TableDecoders() = default;
 
 int StartTable(const RunState& run, const FileKindName& kind, Table& table) {
     table.kind = &kind;
+    const RunOptions& options = run.options;
+    if (!options.only.empty() || !options.ignore.empty()) {
+        table.choice = std::make_unique<RowChoice>(kind.kind, options.only, options.ignore);
+        const char* option = nullptr;
+        if (const char* pattern = table.choice->Unmatched(&option)) {
+            return RefuseRun(run, "rareduzuver: %s %s matches nothing in %s files\n", option, pattern, kind.extension);
+        }
+    }
     if (kind.kind == FileKind::Session) {
         table.decoders.session = std::make_unique<DecodedSession>();
         return kStatusOk;
@@ -137,7 +153,8 @@ int StartTable(const RunState& run, const FileKindName& kind, Table& table) {
     return kStatusOk;
 }
 
-int AddTableFile(const RunState& run, Table& table, const char* name, FileImage image) {
+int AddTableFile(const RunState& run, Table& table, const char* name, FileImage image, FleetFiles* files,
+                 bool keepColumn) {
     table.columns.emplace_back();
     TableColumn& column = table.columns.back();
     column.name = name;
@@ -145,17 +162,48 @@ int AddTableFile(const RunState& run, Table& table, const char* name, FileImage 
     if (column.rowCount > table.rowCount) table.rowCount = column.rowCount;
     // Each cell is looked for first where the file before has its cell of
     // the row: a fleet mostly agrees.
-    column.cells = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(column.rowCount));
-    const TableColumn* before = table.columns.size() > 1 ? &table.columns[table.columns.size() - 2] : nullptr;
-    for (int row = 0; row < column.rowCount; ++row) {
-        std::uint32_t near = before && row < before->rowCount ? before->cells[static_cast<std::size_t>(row)] : 0;
-        column.cells[static_cast<std::size_t>(row)] = table.pool.Add(table.decoded[static_cast<std::size_t>(row)], near);
+    const auto rows = static_cast<std::size_t>(column.rowCount);
+    std::uint32_t* cells;
+    if (keepColumn) {
+        column.cells = std::make_unique_for_overwrite<std::uint32_t[]>(rows);
+        cells = column.cells.get();
+    } else {
+        if (table.lastCells.size() < rows) table.lastCells.resize(rows);
+        cells = table.lastCells.data();
+    }
+    const std::size_t count = table.columns.size();
+    const std::uint32_t* before = nullptr;
+    int beforeRows = 0;
+    if (keepColumn && count > 1) {
+        before = table.columns[count - 2].cells.get();
+        beforeRows = table.columns[count - 2].rowCount;
+    } else if (!keepColumn && count > 1) {
+        before = cells;  // the file before's cells, overwritten row by row
+        beforeRows = table.lastRowCount;
+    }
+    for (std::size_t row = 0; row < rows; ++row) {
+        std::uint32_t near = before && static_cast<int>(row) < beforeRows ? before[row] : 0;
+        cells[row] = table.pool.Add(table.decoded[row], near);
+    }
+    if (files) files->Take(table, static_cast<int>(count - 1), name, cells, column.rowCount);
+    if (!keepColumn) {
+        table.lastRowCount = column.rowCount;
+        column.rowCount = 0;  // nothing kept: every cell reads as absent
     }
     return kStatusOk;
 }
 
+bool Table::Chosen(int row) const {
+    if (!choice) return true;
+    while (chosen.size() <= static_cast<std::size_t>(row)) {
+        chosen.push_back(choice->Chosen(static_cast<int>(chosen.size())) ? 1 : 0);
+    }
+    return chosen[static_cast<std::size_t>(row)] != 0;
+}
+
 CellPool::CellPool() {
     cells_.emplace_back();
+    alike_.push_back(AlikeNumber(cells_[0], 0));
     keys_.emplace_back();
     MakeKey(cells_[0]);
     keys_[0] = std::string_view(Keep(key_.data(), key_.size()).data, key_.size());
@@ -257,39 +305,58 @@ std::uint32_t CellPool::Add(const TableCell& cell, std::uint32_t near) {
     const TextView visible = VisibleView(kept.shown, scratch_);
     kept.visible = visible.data == kept.shown.data ? visible : Keep(visible.data, static_cast<std::size_t>(visible.length));
     const auto number = static_cast<std::uint32_t>(cells_.size());
+    alike_.push_back(AlikeNumber(kept, number));
     cells_.push_back(kept);
     keys_.emplace_back(Keep(key_.data(), key_.size()).data, key_.size());
     numbers_.emplace(keys_.back(), number);
     return number;
 }
 
-namespace {
-
-bool CellsAlike(const TableCell& a, const TableCell& b) {
-    if (a.form != b.form) return false;
-    switch (a.form) {
+// What a reader sees of a cell, as the two-file comparisons judge it: a
+// setting's text and a number as they are; a binding's flags, type name
+// and function text, which within the comparison's column counts its
+// trailing blanks as padding (a Char NUL and a Char blank look alike).
+// Cells of the same key are alike; the first cell with a key gives it its
+// number.
+std::uint32_t CellPool::AlikeNumber(const TableCell& cell, std::uint32_t number) {
+    std::string key(1, static_cast<char>(cell.form));
+    switch (cell.form) {
         case TableCell::Form::Absent:
         case TableCell::Form::Separator:
-            return true;
-        case TableCell::Form::Text:
-            return a.text.length == b.text.length &&
-                   std::memcmp(a.text.data, b.text.data, static_cast<std::size_t>(a.text.length)) == 0;
+            break;
         case TableCell::Form::Number:
-            return a.number == b.number;
-        case TableCell::Form::Binding:
-            return ShownAlike(a.binding, b.binding);
+            key.append(reinterpret_cast<const char*>(&cell.number), sizeof cell.number);
+            break;
+        case TableCell::Form::Text:
+            key.append(cell.text.data, static_cast<std::size_t>(cell.text.length));
+            break;
+        case TableCell::Form::Binding: {
+            const Binding& binding = cell.binding;
+            key += static_cast<char>(binding.cell.iFlag != 0);
+            key += static_cast<char>(binding.cell.rFlag != 0);
+            key += binding.TypeName();
+            key += '\0';
+            std::string shown;
+            binding.function.AppendShown(shown);
+            if (shown.size() <= static_cast<std::size_t>(kKeyFunctionColumn)) {
+                while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+                key += 's';
+            } else {
+                key += 'l';
+            }
+            key += shown;
+            break;
+        }
     }
-    return false;
+    return alikeNumbers_.try_emplace(std::move(key), number).first->second;
 }
-
-}  // namespace
 
 bool Table::AlikeAsBaseline(int file, int row) const {
     const TableColumn& baseline = columns[0];
     const TableColumn& column = columns[static_cast<std::size_t>(file)];
     const std::uint32_t first = row < baseline.rowCount ? baseline.cells[static_cast<std::size_t>(row)] : 0;
     const std::uint32_t other = row < column.rowCount ? column.cells[static_cast<std::size_t>(row)] : 0;
-    return first == other || CellsAlike(pool[first], pool[other]);
+    return first == other || pool.Alike(first) == pool.Alike(other);
 }
 
 bool Table::RowAlike(int row) const {

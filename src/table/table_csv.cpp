@@ -5,9 +5,7 @@
 #include "run/run_state.h"
 #include "table/table.h"
 
-void WriteTableCsv(const RunState& run, const Table& table, const std::vector<int>& rows) {
-    CsvWriter csv(run.out);
-    const FileKind kind = table.kind->kind;
+void WriteRowHeaderCsv(CsvWriter& csv, FileKind kind) {
     switch (kind) {
         case FileKind::Session:
             csv.Field("section");
@@ -24,14 +22,24 @@ void WriteTableCsv(const RunState& run, const Table& table, const std::vector<in
             csv.Field("field");
             break;
     }
+}
+
+void WriteRowNameCsv(CsvWriter& csv, FileKind kind, int row) {
+    RowName name = NameRow(kind, row);
+    if (kind != FileKind::Session) csv.Number(name.number);
+    csv.Field(name.first);
+    if (name.second) csv.Field(name.second);
+}
+
+void WriteTableCsv(const RunState& run, const Table& table, const std::vector<int>& rows) {
+    CsvWriter csv(run.out);
+    const FileKind kind = table.kind->kind;
+    WriteRowHeaderCsv(csv, kind);
     for (const TableColumn& column : table.columns) csv.Name(column.name);
     csv.EndRow();
 
     for (int row : rows) {
-        RowName name = NameRow(kind, row);
-        if (kind != FileKind::Session) csv.Number(name.number);
-        csv.Field(name.first);
-        if (name.second) csv.Field(name.second);
+        WriteRowNameCsv(csv, kind, row);
         for (int file = 0; file < table.FileCount(); ++file) csv.Field(table.Cell(file, row).shown);
         csv.EndRow();
     }

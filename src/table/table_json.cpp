@@ -5,6 +5,33 @@
 #include "run/run_state.h"
 #include "table/table.h"
 
+void WriteRowNameJson(JsonWriter& json, FileKind kind, int row) {
+    RowName name = NameRow(kind, row);
+    switch (kind) {
+        case FileKind::Session:
+            json.Key("section");
+            json.Text(name.first);
+            json.Key("label");
+            json.Text(name.second);
+            break;
+        case FileKind::KeyTable:
+            json.Key("number");
+            json.Number(name.number);
+            json.Key("name");
+            json.Text(name.first);
+            json.Key("shift");
+            json.Text(name.second);
+            break;
+        case FileKind::Toolbar:
+        case FileKind::Keypad:
+            json.Key("button");
+            json.Number(name.number);
+            json.Key("field");
+            json.Text(name.first);
+            break;
+    }
+}
+
 void WriteTableJson(const RunState& run, const Table& table, const std::vector<int>& rows) {
     JsonWriter json(run.out);
     json.BeginObject();
@@ -21,38 +48,15 @@ void WriteTableJson(const RunState& run, const Table& table, const std::vector<i
     json.Key("diff");
     json.Bool(run.options.diff);
     bool identical = true;
-    for (int row = 0; row < table.rowCount && identical; ++row) identical = table.RowAlike(row);
+    for (int row = 0; row < table.rowCount && identical; ++row) identical = !table.Chosen(row) || table.RowAlike(row);
     json.Key("identical");
     json.Bool(identical);
 
     json.Key("rows");
     json.BeginArray();
     for (int row : rows) {
-        RowName name = NameRow(kind, row);
         json.BeginObject();
-        switch (kind) {
-            case FileKind::Session:
-                json.Key("section");
-                json.Text(name.first);
-                json.Key("label");
-                json.Text(name.second);
-                break;
-            case FileKind::KeyTable:
-                json.Key("number");
-                json.Number(name.number);
-                json.Key("name");
-                json.Text(name.first);
-                json.Key("shift");
-                json.Text(name.second);
-                break;
-            case FileKind::Toolbar:
-            case FileKind::Keypad:
-                json.Key("button");
-                json.Number(name.number);
-                json.Key("field");
-                json.Text(name.first);
-                break;
-        }
+        WriteRowNameJson(json, kind, row);
         json.Key("alike");
         json.Bool(table.RowAlike(row));
         json.Key("cells");

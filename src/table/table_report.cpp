@@ -6,22 +6,9 @@
 #include "binding/binding_cell.h"
 #include "run/load_file.h"
 #include "session/session_model.h"
+#include "table/fleet_patterns.h"
 #include "table/table.h"
 #include "table/table_report.h"
-
-RowName NameRow(FileKind kind, int row) {
-    switch (kind) {
-        case FileKind::Session:
-            return {SettingSection(row), SectionNames[SettingSection(row)], SettingEntry(row).label};
-        case FileKind::KeyTable:
-            return {row / kShiftStates, KeyNames[row / kShiftStates], ShiftNames[row % kShiftStates]};
-        case FileKind::Toolbar:
-            return {row / kToolbarRowsPerButton, kToolbarFields[row % kToolbarRowsPerButton], nullptr};
-        case FileKind::Keypad:
-            return {row / kKeypadRowsPerButton, kKeypadFields[row % kKeypadRowsPerButton], nullptr};
-    }
-    return {0, "", nullptr};
-}
 
 TextView ShownText(const TableCell& cell, std::string& scratch) {
     switch (cell.form) {
@@ -69,31 +56,102 @@ std::vector<int> ShownRows(const RunState& run, const Table& table) {
     std::vector<int> rows;
     rows.reserve(static_cast<std::size_t>(table.rowCount));
     for (int row = 0; row < table.rowCount; ++row) {
-        if (!run.options.diff || !table.RowAlike(row)) rows.push_back(row);
+        if (table.Chosen(row) && (!run.options.diff || !table.RowAlike(row))) rows.push_back(row);
     }
     return rows;
 }
 
-int PrintTable(RunState& run, const char* const* names, int nameCount) {
-    auto table = std::make_unique<Table>();
-    if (int status = LoadTable(run, names, nameCount, *table); status != kStatusOk) return status;
-    std::vector<int> rows = ShownRows(run, *table);
+namespace {
+
+// Whether any chosen row differs among the files.
+bool AnyRowDiffers(const Table& table) {
+    for (int row = 0; row < table.rowCount; ++row) {
+        if (table.Chosen(row) && !table.RowAlike(row)) return true;
+    }
+    return false;
+}
+
+// The files side by side, a column each: text, CSV or JSON.
+int PrintColumns(const RunState& run, const char* const* names, int nameCount, Table& table) {
+    if (int status = LoadTable(run, names, nameCount, table); status != kStatusOk) return status;
+    std::vector<int> rows = ShownRows(run, table);
     switch (run.options.format) {
         case OutputFormat::Csv:
-            WriteTableCsv(run, *table, rows);
+            WriteTableCsv(run, table, rows);
             break;
         case OutputFormat::Json:
-            WriteTableJson(run, *table, rows);
+            WriteTableJson(run, table, rows);
             break;
         case OutputFormat::Html:
-            WriteTableHtml(run, *table, rows);
-            break;
         case OutputFormat::Text:
-            PrintTableText(run, *table, rows);
+            PrintTableText(run, table, rows);
             break;
     }
     if (!run.options.exitCode) return kStatusOk;
-    bool differs = run.options.diff ? !rows.empty() : false;
-    for (int row = 0; !run.options.diff && row < table->rowCount && !differs; ++row) differs = !table->RowAlike(row);
-    return differs ? kStatusDifferent : kStatusOk;
+    return (run.options.diff ? !rows.empty() : AnyRowDiffers(table)) ? kStatusDifferent : kStatusOk;
+}
+
+// The fleet page: its patterns, and the files side by side when they are
+// few enough to fit across a sheet.
+constexpr int kFewestForPatternsAlone = 13;
+
+int PrintFleetPage(const RunState& run, const char* const* names, int nameCount, Table& table) {
+    FleetPatterns patterns;
+    const bool columns = nameCount < kFewestForPatternsAlone;
+    if (int status = ReadFleet(run, names, nameCount, 2, columns, false, &patterns, table); status != kStatusOk) {
+        return status;
+    }
+    patterns.Finish(table);
+    WriteFleetPage(run, table, patterns);
+    return run.options.exitCode && patterns.Patterns().size() > 1 ? kStatusDifferent : kStatusOk;
+}
+
+int PrintPatterns(const RunState& run, const char* const* names, int nameCount, Table& table) {
+    FleetPatterns patterns;
+    if (int status = ReadPatterns(run, names, nameCount, table, patterns); status != kStatusOk) return status;
+    const bool counts = run.options.shape == TableShape::Counts;
+    switch (run.options.format) {
+        case OutputFormat::Csv:
+            counts ? WriteCountsCsv(run, table, patterns) : WritePatternsCsv(run, table, patterns);
+            break;
+        case OutputFormat::Json:
+            counts ? WriteCountsJson(run, table, patterns) : WritePatternsJson(run, table, patterns);
+            break;
+        case OutputFormat::Html:
+        case OutputFormat::Text:
+            counts ? PrintCountsText(run, table, patterns) : PrintPatternsText(run, table, patterns);
+            break;
+    }
+    return run.options.exitCode && patterns.Patterns().size() > 1 ? kStatusDifferent : kStatusOk;
+}
+
+// --long and --per-file: every file checked and its column kept, with its
+// SHA-256, before the first row goes out.
+int PrintSheet(const RunState& run, const char* const* names, int nameCount, Table& table) {
+    if (int status = ReadFleet(run, names, nameCount, 1, true, true, nullptr, table); status != kStatusOk) {
+        return status;
+    }
+    std::vector<int> rows = ShownRows(run, table);
+    WriteTableSheet(run, table, rows);
+    return run.options.exitCode && AnyRowDiffers(table) ? kStatusDifferent : kStatusOk;
+}
+
+}  // namespace
+
+int PrintTable(RunState& run, const char* const* names, int nameCount) {
+    const TableShape shape = run.options.shape;
+    const bool sheet = shape == TableShape::Long || shape == TableShape::PerFile;
+    if (sheet && run.options.format == OutputFormat::Html) {
+        return RefuseRun(run, "rareduzuver: --long and --per-file write text, CSV or JSON, not a page "
+                              "(see rareduzuver --help)\n");
+    }
+    if (shape == TableShape::PerFile && run.options.format == OutputFormat::Text) {
+        return RefuseRun(run, "rareduzuver: --per-file writes CSV (--csv) or JSON Lines (--json) "
+                              "(see rareduzuver --help)\n");
+    }
+    auto table = std::make_unique<Table>();
+    if (run.options.format == OutputFormat::Html) return PrintFleetPage(run, names, nameCount, *table);
+    if (sheet) return PrintSheet(run, names, nameCount, *table);
+    if (shape != TableShape::Columns) return PrintPatterns(run, names, nameCount, *table);
+    return PrintColumns(run, names, nameCount, *table);
 }

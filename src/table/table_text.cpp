@@ -37,18 +37,6 @@ KindText TextOf(FileKind kind) {
     return {"", "", 0};
 }
 
-// The row's name as the kind's listing writes it: "Label:", "37  Tab       Ctrl", "02  width".
-void FormatRowName(FileKind kind, int row, char (&text)[64]) {
-    RowName name = NameRow(kind, row);
-    if (kind == FileKind::Session) {
-        std::snprintf(text, sizeof text, "%s:", name.second);
-    } else if (kind == FileKind::KeyTable) {
-        std::snprintf(text, sizeof text, "%3d  %-8s  %s", name.number, name.first, name.second);
-    } else {
-        std::snprintf(text, sizeof text, "%02d  %s", name.number, name.first);
-    }
-}
-
 // The files' names in their visible form.
 struct Scratch {
     std::vector<std::string> names;
@@ -141,6 +129,19 @@ void PrintBlocks(const RunState& run, const Table& table, const std::vector<int>
 }
 
 }  // namespace
+
+void FormatRowName(FileKind kind, int row, char (&text)[64]) {
+    RowName name = NameRow(kind, row);
+    if (kind == FileKind::Session) {
+        std::snprintf(text, sizeof text, "%s:", name.second);
+    } else if (kind == FileKind::KeyTable) {
+        std::snprintf(text, sizeof text, "%3d  %-8s  %s", name.number, name.first, name.second);
+    } else {
+        std::snprintf(text, sizeof text, "%02d  %s", name.number, name.first);
+    }
+}
+
+int RowNameColumns(FileKind kind) { return TextOf(kind).nameColumns; }
 
 void PrintTableText(const RunState& run, const Table& table, const std::vector<int>& rows) {
     std::fprintf(run.out, "\nTable of %d %s files\n", table.FileCount(), table.kind->extension);

@@ -59,10 +59,11 @@ def chromium(arguments, timeout=90):
     return run.stdout
 
 
-def run_in(tool, folder, arguments):
+def run_in(tool, folder, arguments, more_environment=None):
     """Runs the tool in `folder`, its home and Wine prefix there; nothing on standard error."""
     environment = {'PATH': os.environ.get('PATH', '/usr/bin:/bin'), 'HOME': folder,
                    'WINEPREFIX': os.path.join(folder, 'wine'), 'LC_ALL': 'C'}
+    environment.update(more_environment or {})
     run = subprocess.run([tool] + arguments, cwd=folder, env=environment,
                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
     expect(run.stderr == b'', 'the tool wrote to standard error: %r' % run.stderr)

@@ -160,6 +160,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "Error, Keyfiles to compare are not at the same version\n"}),
     CaseName());
 
+// The fleet page of key tables: the counts and patterns, and the tables
+// side by side; a cell nobody bound and a key a V1.00 table lacks show as
+// what they are; SOURCE_DATE_EPOCH stands for the time. The folder the run
+// was made in is the sandbox's, put in the golden page as FOLDER.
+TEST(HtmlPage, FleetPageOfKeyTables) {
+    Sandbox sandbox;
+    sandbox.Write("base.key", KeyTableBuilder().Bind(12, Shift::Shift, Action(29)).Bind(37, Shift::Normal, Edit(1))
+                                  .Bind(67, Shift::Ctrl, Macro(0)).Macros({"logon"}).Build());
+    sandbox.Write("print.key", KeyTableBuilder().Bind(12, Shift::Shift, Oper(17)).Bind(37, Shift::Normal, Edit(1))
+                                   .Bind(67, Shift::Ctrl, Macro(0)).Macros({"logon"}).Build());
+    sandbox.Write("old.key", KeyTableBuilder(KeyVersion::V1_00).Bind(12, Shift::Shift, Action(29))
+                                 .Bind(67, Shift::Ctrl, Macro(0)).Macros({"logon"}).Build());
+    sandbox.SetEnvironment("SOURCE_DATE_EPOCH", "1714564800");
+    ToolRun run = sandbox.Run({"--table", "--diff", "--html", "base.key", "print.key", "old.key"});
+    const std::string before = "Made by rareduzuver 1.0 in <b>";
+    const std::size_t start = run.out.find(before);
+    ASSERT_NE(start, std::string::npos) << run.out;
+    const std::size_t end = run.out.find("</b>", start);
+    run.out.replace(start + before.size(), end - start - before.size(), "FOLDER");
+    ExpectPage(run, "html/fleet_keys.html", 0);
+    // The same epoch, the same page.
+    EXPECT_EQ(sandbox.Run({"--table", "--diff", "--html", "base.key", "print.key", "old.key"}).rawOut, run.rawOut);
+}
+
 TEST(HtmlPage, AnInvalidKeyListIsRefusedAsInTheText) {
     Sandbox sandbox;
     sandbox.Write("a.key", KeyTableBuilder(KeyVersion::V1_26).Build());

@@ -17,7 +17,7 @@ FLOORS = [
     ["run"],
     ["binding"],
     ["session", "keys", "panels"],
-    ["kinds"],
+    ["kinds", "rows"],
     ["table", "check", "edit", "convert"],
     ["app"],
 ]

@@ -1,13 +1,16 @@
-// The law that ties the table to the two-file comparison: over many
+// The laws that tie the table to the two-file comparison: over many
 // generated pairs, `--table --diff` of two files has a row exactly where
-// the comparison of the same two files prints one, in the same order. Both
-// run in-process through RunTool and are read as JSON.
+// the comparison of the same two files prints one, in the same order; over
+// generated fleets, two files share a drift pattern exactly when the table
+// of the two has no such row, and a value's count is the number of files
+// that show it. All run in-process through RunTool and are read as JSON.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -118,6 +121,67 @@ TEST_P(TableDiffLaw, RowsAreExactlyTheComparisonsRows) {
     EXPECT_LT(differing, 150);
     std::filesystem::remove_all(folder);
 }
+
+class PatternLaw : public testing::TestWithParam<Family> {};
+
+// Fleets of eight files drawn from one base, so that many of them agree.
+TEST_P(PatternLaw, FilesSharePatternsExactlyWhenTheirTableShowsNoDifference) {
+    const Family& family = GetParam();
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("rareduzuver-patterns-" + std::string(family.name) + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::mt19937 random(29);
+    int shared = 0;
+    for (int fleet = 0; fleet < 12; ++fleet) {
+        std::mt19937 base(static_cast<std::uint32_t>(random()));
+        std::vector<std::string> names;
+        for (int file = 0; file < 8; ++file) {
+            names.push_back((folder / ("f" + std::to_string(file) + "." + family.extension)).string());
+            std::mt19937 again = base;
+            WriteFile(names.back(), family.make(again, random, file > 0 && random() % 2 == 0));
+        }
+        std::vector<std::string> arguments = {"--json", "--patterns"};
+        arguments.insert(arguments.end(), names.begin(), names.end());
+        const nlohmann::json patterns = nlohmann::json::parse(RunJson(arguments));
+        std::map<std::string, int> patternOf;
+        int files = 0;
+        for (const nlohmann::json& pattern : patterns["patterns"]) {
+            for (const nlohmann::json& name : pattern["files"]) patternOf[name] = pattern["pattern"];
+            files += pattern["fileCount"].get<int>();
+        }
+        ASSERT_EQ(files, 8) << "fleet " << fleet;
+        ASSERT_EQ(patternOf.size(), 8u) << "fleet " << fleet;
+        for (std::size_t a = 0; a < names.size(); ++a) {
+            for (std::size_t b = a + 1; b < names.size(); ++b) {
+                const nlohmann::json table =
+                    nlohmann::json::parse(RunJson({"--json", "--table", "--diff", names[a], names[b]}));
+                const bool same = patternOf[names[a]] == patternOf[names[b]];
+                EXPECT_EQ(same, table["rows"].empty()) << "fleet " << fleet << ": " << names[a] << ", " << names[b];
+                shared += same ? 1 : 0;
+            }
+        }
+        arguments[1] = "--counts";
+        const nlohmann::json counts = nlohmann::json::parse(RunJson(arguments));
+        for (const nlohmann::json& row : counts["rows"]) {
+            int holding = 0;
+            for (const nlohmann::json& value : row["values"]) holding += value["files"].get<int>();
+            EXPECT_EQ(holding, 8) << "fleet " << fleet << ": " << row.dump();
+        }
+    }
+    // Files that share a pattern, and files that do not, are both there.
+    EXPECT_GT(shared, 12);
+    EXPECT_LT(shared, 12 * 28);
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fleets, PatternLaw,
+    testing::Values(Family{"sessions", "ses", "differences", RandomProfile},
+                    Family{"keys_v126", "key", "differences",
+                           [](std::mt19937 base, std::mt19937& extra, bool second) {
+                               return RandomKeyTable(base, extra, second, KeyVersion::V1_26);
+                           }}),
+    [](const testing::TestParamInfo<Family>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, TableDiffLaw,

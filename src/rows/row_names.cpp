@@ -1,0 +1,164 @@
+// Naming rows and choosing them by pattern.
+#include "rows/row_names.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "binding/binding_cell.h"
+#include "output/value_words.h"
+#include "session/session_model.h"
+
+RowName NameRow(FileKind kind, int row) {
+    switch (kind) {
+        case FileKind::Session:
+            return {SettingSection(row), SectionNames[SettingSection(row)], SettingEntry(row).label};
+        case FileKind::KeyTable:
+            return {row / kShiftStates, KeyNames[row / kShiftStates], ShiftNames[row % kShiftStates]};
+        case FileKind::Toolbar:
+            return {row / kToolbarRowsPerButton, kToolbarFields[row % kToolbarRowsPerButton], nullptr};
+        case FileKind::Keypad:
+            return {row / kKeypadRowsPerButton, kKeypadFields[row % kKeypadRowsPerButton], nullptr};
+    }
+    return {0, "", nullptr};
+}
+
+namespace {
+
+// Whether another key bears the name of key `key`: a path names such a key
+// by its number.
+bool NameIsShared(int key) {
+    for (int other = 0; other < kKeyCount; ++other) {
+        if (other != key && SameWords(KeyNames[other], KeyNames[key])) return true;
+    }
+    return false;
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The words a row answers to, each handed to `take` until it returns true.
+template <typename Take>
+bool AnyWord(FileKind kind, int row, Take take) {
+    const RowName name = NameRow(kind, row);
+    char word[80];
+    switch (kind) {
+        case FileKind::Session:
+            return take(name.second) || take(name.first);
+        case FileKind::KeyTable:
+            std::snprintf(word, sizeof word, "%d", name.number);
+            if (take(name.first) || take(name.second) || take(word)) return true;
+            std::snprintf(word, sizeof word, "%s:%s", name.first, name.second);
+            if (take(word)) return true;
+            std::snprintf(word, sizeof word, "%d:%s", name.number, name.second);
+            return take(word);
+        case FileKind::Toolbar:
+        case FileKind::Keypad:
+            for (bool padded : {true, false}) {
+                if (padded) {
+                    std::snprintf(word, sizeof word, "%02d", name.number);
+                } else {
+                    std::snprintf(word, sizeof word, "%d", name.number);
+                }
+                if (take(word)) return true;
+                std::strcat(word, ":");
+                std::strcat(word, name.first);
+                if (take(word)) return true;
+            }
+            return take(name.first);
+    }
+    return false;
+}
+
+int RowsToSearch(FileKind kind) {
+    switch (kind) {
+        case FileKind::Session: return kSettingCount;
+        case FileKind::KeyTable: return kKeyCount * kShiftStates;
+        case FileKind::Toolbar: return 256 * kToolbarRowsPerButton;
+        case FileKind::Keypad: return 256 * kKeypadRowsPerButton;
+    }
+    return 0;
+}
+
+}  // namespace
+
+RowPath PathOfRow(FileKind kind, int row) {
+    RowPath path;
+    const RowName name = NameRow(kind, row);
+    switch (kind) {
+        case FileKind::Session:
+            std::snprintf(path.text, sizeof path.text, "%s", name.second);
+            break;
+        case FileKind::KeyTable:
+            // A name a spreadsheet would take for a formula or a text mark
+            // ("-:Normal", "':Ctrl") would not come back from a sheet as typed.
+            if (NameIsShared(name.number) || std::strchr("=+-@'", name.first[0])) {
+                std::snprintf(path.text, sizeof path.text, "%d:%s", name.number, name.second);
+            } else {
+                std::snprintf(path.text, sizeof path.text, "%s:%s", name.first, name.second);
+            }
+            break;
+        case FileKind::Toolbar:
+        case FileKind::Keypad:
+            std::snprintf(path.text, sizeof path.text, "%02d:%s", name.number, name.first);
+            break;
+    }
+    return path;
+}
+
+bool MatchesPattern(const char* pattern, const char* text) {
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*text) {
+        if (*pattern == '*') {
+            star = pattern++;
+            resume = text;
+        } else if (*pattern == '?' || (*pattern && Lower(*pattern) == Lower(*text))) {
+            ++pattern;
+            ++text;
+        } else if (star) {
+            pattern = star + 1;
+            text = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*') ++pattern;
+    return *pattern == '\0';
+}
+
+RowChoice::RowChoice(FileKind kind, const std::vector<const char*>& only, const std::vector<const char*>& ignore)
+    : kind_(kind), only_(only), ignore_(ignore) {}
+
+bool RowChoice::Matches(const std::vector<const char*>& patterns, int row) const {
+    for (const char* pattern : patterns) {
+        // A label may keep the colon the listing prints after it.
+        std::size_t length = std::strlen(pattern);
+        char bare[256];
+        if (kind_ == FileKind::Session && length > 1 && length < sizeof bare && pattern[length - 1] == ':') {
+            std::memcpy(bare, pattern, length - 1);
+            bare[length - 1] = '\0';
+            pattern = bare;
+        }
+        if (AnyWord(kind_, row, [pattern](const char* word) { return MatchesPattern(pattern, word); })) return true;
+    }
+    return false;
+}
+
+bool RowChoice::Chosen(int row) const {
+    if (ChoosesAll()) return true;
+    return (only_.empty() || Matches(only_, row)) && !Matches(ignore_, row);
+}
+
+const char* RowChoice::Unmatched(const char** option) const {
+    const int rows = RowsToSearch(kind_);
+    for (const auto* patterns : {&only_, &ignore_}) {
+        for (const char* pattern : *patterns) {
+            const std::vector<const char*> one = {pattern};
+            bool found = false;
+            for (int row = 0; row < rows && !found; ++row) found = Matches(one, row);
+            if (found) continue;
+            if (option) *option = patterns == &only_ ? "--only" : "--ignore";
+            return pattern;
+        }
+    }
+    return nullptr;
+}
