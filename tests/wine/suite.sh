@@ -8,9 +8,8 @@
 #       each with a persistent wineserver and one Windows process that lives
 #       as long as the server (the helper hold_file, reading a pipe that
 #       never ends), so that the prefix's own processes (services, the
-#       desktop) start once: without them every run of the tool would start
-#       and end them again, which costs seconds, and a run started while
-#       they were ending could fail;
+#       desktop) start once: without it every run of the tool that needs
+#       them starts and ends them again, which costs more than a second;
 #   suite.sh stop SOURCE_DIR WINDOWS_BUILD_DIR PREFIX...
 #       ends those servers and every Wine process of the prefixes.
 #
