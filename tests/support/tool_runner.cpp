@@ -98,6 +98,46 @@ std::string HeldPrefix(const std::string& setting) {
     return held[setting] = prefix;
 }
 
+// Under Wine each start of the tool has Wine name on standard error the
+// modules it loads (WINEDEBUG=-all,+loaddll), and the runner takes those
+// lines out of what the tool wrote there. They tell a run of the tool from
+// a start that Wine failed before the executable was loaded (now and then,
+// about one start in a few thousand on a loaded machine, Wine ends a start
+// at once with status 1 and nothing else, a fault of its own not seen in
+// thousands of starts outside the suite): only such a start is made again,
+// kStartsAgain times at most, and said so in the test's log. A run in which
+// the executable was loaded is the result, whatever it printed, so no
+// failure of the tool is ever hidden; a silent status 1 is one
+// (`--output FILE --exit-code` ends so when the files differ).
+constexpr char kWineDebug[] = "-all,+loaddll";
+constexpr int kStartsAgain = 2;
+
+bool IsWineModuleLine(const std::string& line) {
+    std::size_t colon = line.find(':');
+    return colon > 0 && colon != std::string::npos &&
+           line.find_first_not_of("0123456789abcdef") == colon && line.compare(colon, 15, ":trace:loaddll:") == 0;
+}
+
+// Takes Wine's module lines out of `err`; whether one of them is the
+// executable's (the one module loaded as "native": Wine's own are builtin).
+bool TakeOutWineModuleLines(std::string& err) {
+    std::string kept;
+    bool executable = false;
+    for (std::size_t start = 0; start < err.size();) {
+        std::size_t end = err.find('\n', start);
+        end = end == std::string::npos ? err.size() : end + 1;
+        const std::string line = err.substr(start, end - start);
+        if (IsWineModuleLine(line)) {
+            executable = executable || line.find(": native") != std::string::npos;
+        } else {
+            kept += line;
+        }
+        start = end;
+    }
+    err = kept;
+    return executable;
+}
+
 std::string WithoutCarriageReturns(const std::string& text) {
     std::string out;
     out.reserve(text.size());
@@ -199,6 +239,7 @@ void Sandbox::SetEnvironment(const std::string& name, std::optional<std::string>
 
 std::vector<std::string> Sandbox::Environment() const {
     std::map<std::string, std::optional<std::string>> changes = {{"HOME", folder_ + "/home"}, {"WINEPREFIX", prefix_}};
+    if (TestingWindowsBuild()) changes["WINEDEBUG"] = kWineDebug;
     for (const auto& [name, value] : environment_) changes[name] = value;
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
@@ -226,6 +267,19 @@ int Sandbox::Start(std::vector<std::string> command, const std::vector<std::stri
 }
 
 ToolRun Sandbox::Run(const std::vector<std::string>& arguments, const std::optional<std::string>& input) const {
+    ToolRun run = RunOnce(arguments, input);
+    if (!TestingWindowsBuild()) return run;
+    for (int again = 0; again < kStartsAgain && !TakeOutWineModuleLines(run.err); ++again) {
+        if (run.status == 0 || !run.out.empty() || !run.err.empty()) return run;
+        std::printf("Wine ended a start of the tool (status %d) before it loaded the executable; started again\n",
+                    run.status);
+        run = RunOnce(arguments, input);
+    }
+    TakeOutWineModuleLines(run.err);
+    return run;
+}
+
+ToolRun Sandbox::RunOnce(const std::vector<std::string>& arguments, const std::optional<std::string>& input) const {
     std::vector<std::string> words = ToolCommand();
     words.insert(words.end(), arguments.begin(), arguments.end());
     int inPipe[2] = {-1, -1}, outPipe[2], errPipe[2];

@@ -56,6 +56,7 @@ public:
 private:
     std::vector<std::string> Environment() const;
     void RemoveKeyList() const;
+    ToolRun RunOnce(const std::vector<std::string>& arguments, const std::optional<std::string>& input) const;
 
     std::string folder_;
     std::string prefix_;

@@ -1,9 +1,9 @@
 // The harness itself: a run ends when the tool ends, even while a process
 // the tool left behind (as Wine leaves its server and services) still holds
 // the tool's output pipes open; the command that starts the tool may name
-// paths with blanks; and a run that ends at once in silence with status 1
-// (as `--output FILE --exit-code` does) is the run's result, under Wine too:
-// never started again.
+// paths with blanks; and a run that ends in silence with status 1 (as
+// `--output FILE --exit-code` does) is the run's result, under Wine too,
+// unless Wine ended the start before it loaded the executable.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -127,30 +127,47 @@ int Starts(const Sandbox& sandbox) {
     return starts;
 }
 
+// What Wine writes on standard error as it loads the executable, when the
+// runner asks it to (WINEDEBUG=+loaddll): the runner takes it out.
+const std::string kLoadedLine =
+    "printf '0104:trace:loaddll:build_module Loaded L\"Z:\\\\t\\\\tool.exe\" at 0000000140000000: native\\n' >&2\n";
+
 struct SilentStart : NamedCase {
     bool underWine;
-    const char* speech;  // what the first start prints ("" for nothing)
+    int silentStarts;     // how many starts end at once with status 1
+    bool loaded;          // whether Wine names the executable loaded in those
+    const char* speech;   // what those starts print ("" for nothing)
+    int starts;           // how many starts the run makes
     std::string out;
+    int status;
 };
 
 class SilentRuns : public testing::TestWithParam<SilentStart> {};
 
-// The first start ends at once with status 1; a second would print "out"
-// and end with 0. The run is the first start, whatever it printed.
-TEST_P(SilentRuns, AreTheResultNeverStartedAgain) {
+// The first starts end at once with status 1; a later one prints "out" and
+// ends with 0. Under Wine every start but those that never loaded the
+// executable names it loaded, as Wine does.
+TEST_P(SilentRuns, AreTheResultUnlessWineNeverLoadedTheTool) {
     const SilentStart& scenario = GetParam();
     PretendWine wine(scenario.underWine);
     Sandbox sandbox;
-    sandbox.Write("tool.sh", CountingScript(1, scenario.speech, "echo out\n"));
-    ExpectRun(RunWithToolSetting(sandbox, "/bin/sh tool.sh"), scenario.out, 1);
-    EXPECT_EQ(Starts(sandbox), 1);
+    const std::string loaded = scenario.underWine ? kLoadedLine : "";
+    Bytes script = Script(scenario.loaded ? loaded : "");
+    const Bytes rest = CountingScript(scenario.silentStarts, scenario.speech, loaded + "echo out\n");
+    script.insert(script.end(), rest.begin(), rest.end());
+    sandbox.Write("tool.sh", script);
+    ExpectRun(RunWithToolSetting(sandbox, "/bin/sh tool.sh"), scenario.out, scenario.status);
+    EXPECT_EQ(Starts(sandbox), scenario.starts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ToolRunner, SilentRuns,
-    testing::Values(SilentStart{"a silent start under Wine", true, "", ""},
-                    SilentStart{"a silent start natively", false, "", ""},
-                    SilentStart{"a status 1 that prints under Wine", true, "differs\\n", "differs\n"}),
+    testing::Values(SilentStart{"a silent run of the tool under Wine", true, 1, true, "", 1, "", 1},
+                    SilentStart{"a status 1 that prints under Wine", true, 1, true, "differs\\n", 1, "differs\n", 1},
+                    SilentStart{"natively a silent start is the result", false, 1, false, "", 1, "", 1},
+                    SilentStart{"a start Wine ended before loading the tool", true, 1, false, "", 2, "out\n", 0},
+                    SilentStart{"two such starts", true, 2, false, "", 3, "out\n", 0},
+                    SilentStart{"three such starts still fail", true, 3, false, "", 3, "", 1}),
     CaseName());
 
 // The file holder likewise: a start that says nothing is reported as not
