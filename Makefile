@@ -3,7 +3,7 @@
 #   WINDOWS=skip   make test leaves out the Windows suite (and does not ask
 #                  for the mingw-w64 compiler and Wine)
 #   WERROR=ON      compiler warnings are errors (CI)
-.PHONY: all release tool windows dist demo bench deps fuzz test test-release test-asan clean
+.PHONY: all release tool windows dist demo bench deps fuzz test test-release test-asan e2e-tests clean
 
 CONFIGURE := -DRAREDUZUVER_WERROR=$(or $(WERROR),OFF)
 ifeq ($(WINDOWS),skip)
@@ -93,7 +93,13 @@ endif
 	cmake --build --preset release
 	ctest --preset release
 
-test-asan: deps
+# The end-to-end tests only start the tool: they are built once, in the
+# release tree, and the sanitizers' tree runs them against its own tool.
+e2e-tests:
+	cmake --preset release $(CONFIGURE) -DRAREDUZUVER_BUILD_TESTS=ON
+	cmake --build --preset release --target e2e_tests
+
+test-asan: deps e2e-tests
 	cmake --preset debug-asan $(CONFIGURE) -DRAREDUZUVER_BUILD_TESTS=ON
 	cmake --build --preset debug-asan
 	ctest --preset debug-asan

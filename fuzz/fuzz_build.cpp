@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "edit/edit_runs.h"
 #include "fuzz_input.h"
 #include "laws.h"

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "edit/edit_runs.h"
 #include "laws.h"
 #include "listings.h"

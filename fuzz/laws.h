@@ -15,13 +15,16 @@
 //     with the same status as the text report, and is an error object
 //     exactly when the run is refused.
 #pragma once
+//
+// The laws are compiled once, in laws.cpp (the JSON reader they parse with
+// is the largest header a target would otherwise compile); Capture, which
+// takes any call, stays here.
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "run/run_state.h"
 
@@ -53,73 +56,27 @@ Printed Capture(RunState run, Call call) {
     return printed;
 }
 
-inline Printed Print(Report report, RunState run) { return Capture(run, report); }
+Printed Print(Report report, RunState run);
 
-inline void Law(bool holds, const char* law) {
-    if (holds) return;
-    std::fprintf(stderr, "broken law: %s\n", law);
-    std::abort();
-}
+// Ends the run as a crash, naming the law, unless it holds.
+void Law(bool holds, const char* law);
 
 // A copy of an image with the bytes from `first` to `last` turned over.
-inline std::vector<std::uint8_t> Flipped(const FileImage& image, int first, int last) {
-    std::vector<std::uint8_t> copy(image.bytes, image.bytes + kImageSize);
-    for (int i = first; i <= last; ++i) copy[static_cast<std::size_t>(i)] ^= 0xFF;
-    return copy;
-}
+std::vector<std::uint8_t> Flipped(const FileImage& image, int first, int last);
 
 // The report of `run`, checked to be the same twice.
-inline Printed CheckReport(Report report, const RunState& run) {
-    const Printed printed = Print(report, run);
-    Law(Print(report, run) == printed, "two runs on the same bytes print the same");
-    return printed;
-}
+Printed CheckReport(Report report, const RunState& run);
 
 // The report of `run`, checked as above and checked to be the same with
 // bytes 20 to 23 of each file turned over.
-inline Printed CheckReportIgnoresBytes20To23(Report report, const RunState& run) {
-    const Printed printed = CheckReport(report, run);
-    RunState changed = run;
-    std::vector<std::uint8_t> firstFile = Flipped(run.first, 20, 23);
-    std::vector<std::uint8_t> secondFile;
-    changed.first.bytes = firstFile.data();
-    if (run.compareMode) {
-        secondFile = Flipped(run.second, 20, 23);
-        changed.second.bytes = secondFile.data();
-    }
-    Law(Print(report, changed) == printed, "the output does not depend on bytes 20 to 23");
-    return printed;
-}
+Printed CheckReportIgnoresBytes20To23(Report report, const RunState& run);
 
 // The comparison of the run's first file with itself.
-inline void CheckComparedWithItself(Report comparison, const RunState& run) {
-    RunState self = run;
-    self.compareMode = true;
-    self.second = run.first;
-    Printed printed = Print(comparison, self);
-    Law(printed.status != kStatusOk || printed.Identical(), "a file compared with itself is identical");
-}
+void CheckComparedWithItself(Report comparison, const RunState& run);
 
 // The comparison of the run's two files, checked both ways round.
-inline void CheckComparison(Report comparison, const RunState& run) {
-    const Printed forward = CheckReportIgnoresBytes20To23(comparison, run);
-    RunState swapped = run;
-    swapped.first = run.second;
-    swapped.second = run.first;
-    Law(Print(comparison, swapped).Identical() == forward.Identical(),
-        "two files compared either way round are identical both ways or neither");
-    CheckComparedWithItself(comparison, run);
-}
+void CheckComparison(Report comparison, const RunState& run);
 
 // The JSON document of `run`, checked to parse and to agree with the text
 // report `text` of the same run on its status.
-inline void CheckJson(Report report, const RunState& run, const Printed& text) {
-    RunState json = run;
-    json.options.format = OutputFormat::Json;
-    const Printed printed = Print(report, json);
-    Law(printed.status == text.status, "the JSON document ends with the text report's status");
-    Law(nlohmann::json::accept(printed.text), "the JSON document parses");
-    const nlohmann::json document = nlohmann::json::parse(printed.text);
-    Law(document.at("schema") == 1, "the JSON document is of schema 1");
-    Law(document.contains("error") == (printed.status == kStatusError), "a refusal is an error object");
-}
+void CheckJson(Report report, const RunState& run, const Printed& text);

@@ -88,9 +88,7 @@ class BuildMemory : public testing::TestWithParam<Document> {};
 // The whole output and status; the file built, or nothing left behind:
 // no FILE, no temporary, no --output.
 TEST_P(BuildMemory, BuildsOrRefusesWithinItsMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizers need an address space far larger than the limits";
-#endif
+    if (TestingSanitizedBuild()) GTEST_SKIP() << "the sanitizers need an address space far larger than the limits";
     if (TestingWindowsBuild()) GTEST_SKIP() << "an address-space limit does not reach the tool through Wine";
     const Document& test = GetParam();
     Sandbox sandbox;

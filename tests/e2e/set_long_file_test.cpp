@@ -105,21 +105,15 @@ long PeakMemoryOfRuns() {
 }
 
 bool MeasuresMemory() {
-#if defined(__SANITIZE_ADDRESS__)
-    return false;  // the sanitizers' own memory is not the tool's
-#else
-    return !TestingWindowsBuild();  // getrusage sees Wine, not the tool
-#endif
+    // getrusage sees Wine, not the tool; and the sanitizers' own memory is
+    // not the tool's.
+    return !TestingWindowsBuild() && !TestingSanitizedBuild();
 }
 
 // The profile with a 48 MiB tail: its first block is the profile and the
 // start of the pattern. The sanitizers' build, which measures no memory
 // and runs far slower, takes 8 MiB.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::uint64_t kLongLength = 8 * kMiB + 12345;
-#else
-constexpr std::uint64_t kLongLength = 48 * kMiB + 12345;
-#endif
+const std::uint64_t kLongLength = (TestingSanitizedBuild() ? 8 : 48) * kMiB + 12345;
 
 struct SetCase : NamedCase {
     std::vector<std::string> options;

@@ -717,9 +717,7 @@ INSTANTIATE_TEST_SUITE_P(
 // 58 MiB).
 TEST(SetMemory, ManyFilesAreReadOneAtATime) {
     if (TestingWindowsBuild()) GTEST_SKIP() << "the children's peak memory is measured with getrusage";
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizers' own memory is not the tool's";
-#endif
+    if (TestingSanitizedBuild()) GTEST_SKIP() << "the sanitizers' own memory is not the tool's";
     Sandbox sandbox;
     std::vector<std::string> names;
     Bytes profile = Profile(23);
@@ -743,9 +741,7 @@ TEST(SetMemory, ManyFilesAreReadOneAtATime) {
 // record is read for its value, never held whole.
 TEST(SetMemory, ALongFileIsReadOnlyAsFarAsTheFormatReaches) {
     if (TestingWindowsBuild()) GTEST_SKIP() << "the children's peak memory is measured with getrusage";
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizers' own memory is not the tool's";
-#endif
+    if (TestingSanitizedBuild()) GTEST_SKIP() << "the sanitizers' own memory is not the tool's";
     Sandbox sandbox;
     Bytes profile = Profile(23);
     profile.resize(48u << 20, 0);

@@ -10,9 +10,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <poll.h>
 #include <signal.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,16 +63,79 @@ pid_t Spawn(std::vector<std::string> words, const std::string& folder, std::vect
     return child;
 }
 
-// Whether a run ended as Wine, now and then (about one start in a few
-// thousand, more often on a loaded machine), ends a start of the Windows
-// executable or of the file holder: at once, with status 1 and nothing on
-// either stream. The tool never ends so (each of its status-1 reports
-// prints the rows that made it), so such a run is started again,
-// kStartsAgain times at most, and said so in the test's log; a tool that
-// did end so would still fail, every time.
+// The prefix this test process runs the Windows build in, of the booted
+// prefixes `setting` names (separated by ':'): the first that no other test
+// process holds, else (all held) one it waits for. The process holds it (a
+// lock on a file in it) until it ends, so that tests running at once each
+// have a prefix, a key.lst and a wineserver of their own.
+std::string HeldPrefix(const std::string& setting) {
+    static std::map<std::string, std::string> held;
+    if (auto found = held.find(setting); found != held.end()) return found->second;
+    std::vector<std::string> prefixes;
+    for (std::size_t start = 0;;) {
+        std::size_t end = setting.find(':', start);
+        prefixes.push_back(setting.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    auto take = [&](const std::string& prefix, int how) {
+        int fd = open((prefix + "/rareduzuver-test.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) throw std::runtime_error("cannot open the lock of the Wine prefix " + prefix);
+        while (flock(fd, how) != 0) {
+            const int error = errno;
+            if (error == EINTR) continue;
+            close(fd);
+            if (error == EWOULDBLOCK) return false;
+            throw std::runtime_error("cannot lock the Wine prefix " + prefix);
+        }
+        return true;  // the descriptor stays open, and the lock held, until the process ends
+    };
+    for (const std::string& prefix : prefixes) {
+        if (take(prefix, LOCK_EX | LOCK_NB)) return held[setting] = prefix;
+    }
+    const std::string& prefix = prefixes[static_cast<std::size_t>(getpid()) % prefixes.size()];
+    take(prefix, LOCK_EX);
+    return held[setting] = prefix;
+}
+
+// Under Wine each start of the tool has Wine name on standard error the
+// modules it loads (WINEDEBUG=-all,+loaddll), and the runner takes those
+// lines out of what the tool wrote there. They tell a run of the tool from
+// a start that Wine failed before the executable was loaded (now and then,
+// about one start in a few thousand on a loaded machine, Wine ends a start
+// at once with status 1 and nothing else, a fault of its own not seen in
+// thousands of starts outside the suite): only such a start is made again,
+// kStartsAgain times at most, and said so in the test's log. A run in which
+// the executable was loaded is the result, whatever it printed, so no
+// failure of the tool is ever hidden; a silent status 1 is one
+// (`--output FILE --exit-code` ends so when the files differ).
+constexpr char kWineDebug[] = "-all,+loaddll";
 constexpr int kStartsAgain = 2;
-bool EndedAtOnceUnderWine(int exitStatus, bool printed) {
-    return TestingWindowsBuild() && exitStatus == 1 && !printed;
+
+bool IsWineModuleLine(const std::string& line) {
+    std::size_t colon = line.find(':');
+    return colon > 0 && colon != std::string::npos &&
+           line.find_first_not_of("0123456789abcdef") == colon && line.compare(colon, 15, ":trace:loaddll:") == 0;
+}
+
+// Takes Wine's module lines out of `err`; whether one of them is the
+// executable's (the one module loaded as "native": Wine's own are builtin).
+bool TakeOutWineModuleLines(std::string& err) {
+    std::string kept;
+    bool executable = false;
+    for (std::size_t start = 0; start < err.size();) {
+        std::size_t end = err.find('\n', start);
+        end = end == std::string::npos ? err.size() : end + 1;
+        const std::string line = err.substr(start, end - start);
+        if (IsWineModuleLine(line)) {
+            executable = executable || line.find(": native") != std::string::npos;
+        } else {
+            kept += line;
+        }
+        start = end;
+    }
+    err = kept;
+    return executable;
 }
 
 std::string WithoutCarriageReturns(const std::string& text) {
@@ -114,6 +179,11 @@ bool TestingWindowsBuild() {
     return setting && std::strcmp(setting, "1") == 0;
 }
 
+bool TestingSanitizedBuild() {
+    const char* setting = std::getenv("RAREDUZUVER_SANITIZED");
+    return setting && std::strcmp(setting, "1") == 0;
+}
+
 Sandbox::Sandbox() {
     std::string pattern = (std::filesystem::temp_directory_path() / "rareduzuver-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -121,7 +191,7 @@ Sandbox::Sandbox() {
     std::filesystem::create_directories(folder_ + "/home");
     const char* shared = std::getenv("RAREDUZUVER_WINEPREFIX");
     sharedPrefix_ = shared && *shared;
-    prefix_ = sharedPrefix_ ? shared : folder_ + "/prefix";
+    prefix_ = sharedPrefix_ ? HeldPrefix(shared) : folder_ + "/prefix";
     // A prefix of its own would cost every Sandbox Wine's seconds-long boot
     // and leave its server and services running.
     if (TestingWindowsBuild() && !sharedPrefix_) {
@@ -169,6 +239,7 @@ void Sandbox::SetEnvironment(const std::string& name, std::optional<std::string>
 
 std::vector<std::string> Sandbox::Environment() const {
     std::map<std::string, std::optional<std::string>> changes = {{"HOME", folder_ + "/home"}, {"WINEPREFIX", prefix_}};
+    if (TestingWindowsBuild()) changes["WINEDEBUG"] = kWineDebug;
     for (const auto& [name, value] : environment_) changes[name] = value;
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
@@ -197,11 +268,14 @@ int Sandbox::Start(std::vector<std::string> command, const std::vector<std::stri
 
 ToolRun Sandbox::Run(const std::vector<std::string>& arguments, const std::optional<std::string>& input) const {
     ToolRun run = RunOnce(arguments, input);
-    for (int again = 0; again < kStartsAgain; ++again) {
-        if (!EndedAtOnceUnderWine(run.status, !run.rawOut.empty() || !run.err.empty())) break;
-        std::printf("Wine ended a start of the tool at once with status 1 and no output; started again\n");
+    if (!TestingWindowsBuild()) return run;
+    for (int again = 0; again < kStartsAgain && !TakeOutWineModuleLines(run.err); ++again) {
+        if (run.status == 0 || !run.out.empty() || !run.err.empty()) return run;
+        std::printf("Wine ended a start of the tool (status %d) before it loaded the executable; started again\n",
+                    run.status);
         run = RunOnce(arguments, input);
     }
+    TakeOutWineModuleLines(run.err);
     return run;
 }
 
@@ -285,30 +359,24 @@ HeldFile::HeldFile(const Sandbox& sandbox, const std::string& name, Sharing shar
         reply_ = "RAREDUZUVER_HOLDER is not set";
         return;
     }
-    for (int start = 0; start <= kStartsAgain; ++start) {
-        int output = -1;
-        std::vector<std::string> arguments{name};
-        if (sharing == Sharing::AsTheEmulator) arguments.insert(arguments.begin(), "--shared");
-        process_ = sandbox.Start(CommandWords(setting), arguments, &input_, &output);
-        // Its first line says whether it holds the file.
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMilliseconds);
-        std::string text;
-        while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd fd = {output, POLLIN, 0};
-            if (poll(&fd, 1, kPollMilliseconds) <= 0) continue;
-            char buffer[256];
-            ssize_t got = read(output, buffer, sizeof buffer);
-            if (got <= 0) break;
-            text.append(buffer, static_cast<std::size_t>(got));
-        }
-        close(output);
-        reply_ = WithoutCarriageReturns(text);
-        if (!reply_.empty() && reply_.back() == '\n') reply_.pop_back();
-        if (!reply_.empty() || !TestingWindowsBuild()) return;
-        int status = Stop();
-        if (!WIFEXITED(status) || !EndedAtOnceUnderWine(WEXITSTATUS(status), false)) return;
-        std::printf("Wine ended a start of the file holder at once with status 1 and no output; started again\n");
+    int output = -1;
+    std::vector<std::string> arguments{name};
+    if (sharing == Sharing::AsTheEmulator) arguments.insert(arguments.begin(), "--shared");
+    process_ = sandbox.Start(CommandWords(setting), arguments, &input_, &output);
+    // Its first line says whether it holds the file.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMilliseconds);
+    std::string text;
+    while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd fd = {output, POLLIN, 0};
+        if (poll(&fd, 1, kPollMilliseconds) <= 0) continue;
+        char buffer[256];
+        ssize_t got = read(output, buffer, sizeof buffer);
+        if (got <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
     }
+    close(output);
+    reply_ = WithoutCarriageReturns(text);
+    if (!reply_.empty() && reply_.back() == '\n') reply_.pop_back();
 }
 
 HeldFile::~HeldFile() { Stop(); }

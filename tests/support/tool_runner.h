@@ -2,10 +2,11 @@
 // HOME and WINEPREFIX pointing into it, so that key.lst is found (or not)
 // at the place the test chooses.
 //
-// The Windows build runs under Wine. RAREDUZUVER_WINEPREFIX then names one
-// prefix that every Sandbox shares (booting a prefix per Sandbox would cost
-// seconds per test); each Sandbox removes key.lst from it when it starts
-// and when it ends, and tests sharing a prefix must not run in parallel.
+// The Windows build runs under Wine. RAREDUZUVER_WINEPREFIX then names the
+// booted prefixes (separated by ':') that the tests share (booting a prefix
+// per Sandbox would cost seconds per test): each test process holds one of
+// them while it runs, alone; each Sandbox removes key.lst from it when it
+// starts and when it ends.
 #pragma once
 
 #include <cstdint>
@@ -99,6 +100,10 @@ std::vector<std::string> CommandWords(const std::string& line);
 
 // Whether the tool under test is the Windows executable (run through Wine).
 bool TestingWindowsBuild();
+// Whether the tool under test is built with the address and undefined
+// behaviour sanitizers (RAREDUZUVER_SANITIZED=1, set by the sanitizers'
+// build for the end-to-end tests it runs): their memory is not the tool's.
+bool TestingSanitizedBuild();
 
 // The path where the tool looks for key.lst, as it prints it.
 inline constexpr char kInstalledKeyListPath[] = "c:\\Program Files (x86)\\Olverun\\TarnuTN3270\\key.lst";

@@ -1,8 +1,9 @@
 // The harness itself: a run ends when the tool ends, even while a process
 // the tool left behind (as Wine leaves its server and services) still holds
 // the tool's output pipes open; the command that starts the tool may name
-// paths with blanks; and under Wine a start that ends at once in silence
-// with status 1 is made again, a bounded number of times.
+// paths with blanks; and a run that ends in silence with status 1 (as
+// `--output FILE --exit-code` does) is the run's result, under Wine too,
+// unless Wine ended the start before it loaded the executable.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -126,47 +127,62 @@ int Starts(const Sandbox& sandbox) {
     return starts;
 }
 
-struct SilentStarts : NamedCase {
+// What Wine writes on standard error as it loads the executable, when the
+// runner asks it to (WINEDEBUG=+loaddll): the runner takes it out.
+const std::string kLoadedLine =
+    "printf '0104:trace:loaddll:build_module Loaded L\"Z:\\\\t\\\\tool.exe\" at 0000000140000000: native\\n' >&2\n";
+
+struct SilentStart : NamedCase {
     bool underWine;
-    int silentStarts;    // how many starts end at once with status 1
-    const char* speech;  // what those starts print ("" for nothing)
-    int starts;          // how many starts the run makes
+    int silentStarts;     // how many starts end at once with status 1
+    bool loaded;          // whether Wine names the executable loaded in those
+    const char* speech;   // what those starts print ("" for nothing)
+    int starts;           // how many starts the run makes
     std::string out;
     int status;
 };
 
-class SilentFailures : public testing::TestWithParam<SilentStarts> {};
+class SilentRuns : public testing::TestWithParam<SilentStart> {};
 
-TEST_P(SilentFailures, AreStartedAgainOnlyUnderWineAndOnlyTwice) {
-    const SilentStarts& scenario = GetParam();
+// The first starts end at once with status 1; a later one prints "out" and
+// ends with 0. Under Wine every start but those that never loaded the
+// executable names it loaded, as Wine does.
+TEST_P(SilentRuns, AreTheResultUnlessWineNeverLoadedTheTool) {
+    const SilentStart& scenario = GetParam();
     PretendWine wine(scenario.underWine);
     Sandbox sandbox;
-    sandbox.Write("tool.sh", CountingScript(scenario.silentStarts, scenario.speech, "echo out\n"));
+    const std::string loaded = scenario.underWine ? kLoadedLine : "";
+    Bytes script = Script(scenario.loaded ? loaded : "");
+    const Bytes rest = CountingScript(scenario.silentStarts, scenario.speech, loaded + "echo out\n");
+    script.insert(script.end(), rest.begin(), rest.end());
+    sandbox.Write("tool.sh", script);
     ExpectRun(RunWithToolSetting(sandbox, "/bin/sh tool.sh"), scenario.out, scenario.status);
     EXPECT_EQ(Starts(sandbox), scenario.starts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ToolRunner, SilentFailures,
-    testing::Values(SilentStarts{"one silent start under Wine", true, 1, "", 2, "out\n", 0},
-                    SilentStarts{"two silent starts under Wine", true, 2, "", 3, "out\n", 0},
-                    SilentStarts{"three silent starts still fail", true, 3, "", 3, "", 1},
-                    SilentStarts{"a status 1 that prints is the result", true, 1, "differs\\n", 1, "differs\n", 1},
-                    SilentStarts{"natively a silent start is the result", false, 1, "", 1, "", 1}),
+    ToolRunner, SilentRuns,
+    testing::Values(SilentStart{"a silent run of the tool under Wine", true, 1, true, "", 1, "", 1},
+                    SilentStart{"a status 1 that prints under Wine", true, 1, true, "differs\\n", 1, "differs\n", 1},
+                    SilentStart{"natively a silent start is the result", false, 1, false, "", 1, "", 1},
+                    SilentStart{"a start Wine ended before loading the tool", true, 1, false, "", 2, "out\n", 0},
+                    SilentStart{"two such starts", true, 2, false, "", 3, "out\n", 0},
+                    SilentStart{"three such starts still fail", true, 3, false, "", 3, "", 1}),
     CaseName());
 
-// The file holder likewise: its first start ends in silence, the second
-// holds the file until its input ends.
-TEST(ToolRunner, SilentFileHolderIsStartedAgainUnderWine) {
+// The file holder likewise: a start that says nothing is reported as not
+// holding the file, and not made again.
+TEST(ToolRunner, SilentFileHolderIsNotStartedAgain) {
     PretendWine wine(true);
     ScopedVariable holder("RAREDUZUVER_HOLDER", "/bin/sh holder.sh");
     Sandbox sandbox;
     sandbox.Write("holder.sh", CountingScript(1, "", "echo held\ncat >/dev/null\n"));
     {
         HeldFile held(sandbox, "x.ses");
-        EXPECT_TRUE(held.Held()) << held.Reply();
+        EXPECT_FALSE(held.Held());
+        EXPECT_EQ(held.Reply(), "");
     }
-    EXPECT_EQ(Starts(sandbox), 2);
+    EXPECT_EQ(Starts(sandbox), 1);
 }
 
 struct Split : NamedCase {
