@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {"--get", "Session Name", "--get", "Window Title", "a.ses", "b.ses", "c.ses"},
                        "file   Session Name  Window Title\n"
                        "-----  ------------  ------------\n"
-                       "a.ses  Office        \n"
-                       "c.ses  Branch        \n",
+                       "a.ses  Office\n"
+                       "c.ses  Branch\n",
                        ""},
         UnreadableCase{"get as JSON", {"--json", "--get", "Session Name", "a.ses", "b.ses", "c.ses"},
                        "{\n  \"schema\": 1,\n  \"path\": \"Session Name\",\n  \"values\": [\n"
