@@ -47,6 +47,31 @@ def timed(argv, cwd, env):
     return took
 
 
+def measure(args, work, prefix, env):
+    """The seconds of each step, a list per step with one entry a round."""
+    subprocess.run(["wine", "wineboot"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    drive = os.path.join(prefix, "drive_c", "fleet")
+    for program in (args.exe, args.floor):
+        shutil.copy(program, os.path.join(prefix, "drive_c"))
+    exe = "C:\\" + os.path.basename(args.exe)
+    floor = "C:\\" + os.path.basename(args.floor)
+    times = {key: [] for key in ("set", "floor set", "restore", "floor restore", "native set", "native restore")}
+    for _ in range(args.rounds):
+        fleet(drive, args.files)
+        times["set"].append(timed(["wine", exe, "--set", "Last Used Host Name", "mvs9.example.org", "*.ses"],
+                                  drive, env))
+        times["floor set"].append(timed(["wine", floor, "C:\\fleet", "set"], drive, env))
+        times["restore"].append(timed(["wine", exe, "--restore", "*.ses"], drive, env))
+        times["floor restore"].append(timed(["wine", floor, "C:\\fleet", "restore"], drive, env))
+        native = os.path.join(work, "native")
+        fleet(native, args.files)
+        names = sorted(os.listdir(native))
+        times["native set"].append(
+            timed([args.native, "--set", "Last Used Host Name", "mvs9.example.org"] + names, native, env))
+        times["native restore"].append(timed([args.native, "--restore"] + names, native, env))
+    return times
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("exe")
@@ -56,33 +81,22 @@ def main():
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--write")
     args = parser.parse_args()
+    # The runs start in the fleet's folder: the native tool is named by its
+    # whole path.
+    args.native = os.path.abspath(args.native)
     with tempfile.TemporaryDirectory() as work:
         prefix = os.path.join(work, "prefix")
         env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", LC_ALL="C", WINEDLLOVERRIDES="mscoree,mshtml=")
         env.pop("DISPLAY", None)
         os.makedirs(prefix)
-        subprocess.run(["wineserver", "-p"], env=env, check=True)
-        subprocess.run(["wine", "wineboot"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        drive = os.path.join(prefix, "drive_c", "fleet")
-        for program in (args.exe, args.floor):
-            shutil.copy(program, os.path.join(prefix, "drive_c"))
-        exe = "C:\\" + os.path.basename(args.exe)
-        floor = "C:\\" + os.path.basename(args.floor)
-        times = {key: [] for key in ("set", "floor set", "restore", "floor restore", "native set", "native restore")}
-        for _ in range(args.rounds):
-            fleet(drive, args.files)
-            times["set"].append(timed(["wine", exe, "--set", "Last Used Host Name", "mvs9.example.org", "*.ses"],
-                                      drive, env))
-            times["floor set"].append(timed(["wine", floor, "C:\\fleet", "set"], drive, env))
-            times["restore"].append(timed(["wine", exe, "--restore", "*.ses"], drive, env))
-            times["floor restore"].append(timed(["wine", floor, "C:\\fleet", "restore"], drive, env))
-            native = os.path.join(work, "native")
-            fleet(native, args.files)
-            names = sorted(os.listdir(native))
-            times["native set"].append(
-                timed([args.native, "--set", "Last Used Host Name", "mvs9.example.org"] + names, native, env))
-            times["native restore"].append(timed([args.native, "--restore"] + names, native, env))
-        subprocess.run(["wineserver", "-k"], env=env)
+        # The server outlives the runs: it must not hold this script's output
+        # open, and it is ended however they end.
+        subprocess.run(["wineserver", "-p"], env=env, check=True, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            times = measure(args, work, prefix, env)
+        finally:
+            subprocess.run(["wineserver", "-k"], env=env)
     median = {key: statistics.median(value) for key, value in times.items()}
     lines = [f"{'change of ' + format(args.files, ',') + ' profiles':<34} {'tool s':>8} {'floor s':>8} {'ratio':>6} "
              f"{'native s':>9}"]
