@@ -154,8 +154,9 @@ std::string FolderOf(const char* path) {
     return at == std::string::npos ? "" : text.substr(0, at + 1);
 }
 
-int ConvertSession(const RunState& run, const ConvertRequest& request, const char* name, Target target,
-                   const PcCodePage* chosenPage, ZeroCells zeroCells) {
+int ConvertSession(const RunState& run, const ConvertChoices& choices, const char* name) {
+    const Target target = choices.target;
+    const PcCodePage* chosenPage = choices.codePage;
     if (!HasVersionText(run.first, kSessionVersion)) {
         return RefuseRun(run, "%s for %s\n", kSessionVersionRefusal, name);
     }
@@ -240,7 +241,7 @@ int ConvertSession(const RunState& run, const ConvertRequest& request, const cha
 
     // The key table, when the profile names one that lies beside it.
     std::string keyFile = values.Text("Key File Name");
-    KeymapOptions options{target, chosenPage, zeroCells};
+    KeymapOptions options{target, chosenPage, choices.zeroCells};
     const char* codePageWhy = "chosen with --code-page";
     if (!chosenPage) {
         std::string pcPage = values.Text("PC Code Page");
@@ -258,7 +259,7 @@ int ConvertSession(const RunState& run, const ConvertRequest& request, const cha
         OwnedBlock block;
         FunctionList list;
         auto table = std::make_unique_for_overwrite<KeyTable>();
-        if (!request.load || request.load(path.c_str(), block) != 0) {
+        if (!choices.load || choices.load(path.c_str(), block) != 0) {
             std::fprintf(out, "! Key File Name %s: no %s beside the profile; no keymap is embedded.\n",
                          CommentText(keyFile).c_str(), CommentText(path).c_str());
         } else if (int status = LoadReportFunctionList(run, list, false); status != kStatusOk) {
@@ -298,7 +299,7 @@ int ConvertSession(const RunState& run, const ConvertRequest& request, const cha
 
 }  // namespace
 
-int RunConvert(const RunState& run, const ConvertRequest& request, const char* const* names, int nameCount) {
+int ReadConvertRequest(const RunState& run, const ConvertRequest& request, ConvertChoices& choices) {
     const TargetRow* target = nullptr;
     for (const TargetRow& row : kTargets) {
         if (std::strcmp(request.target, row.name) == 0) target = &row;
@@ -307,15 +308,15 @@ int RunConvert(const RunState& run, const ConvertRequest& request, const char* c
         return RefuseRun(run, "rareduzuver: --to takes wc3270, c3270 or x3270, not %s (%s)\n", request.target,
                          kHowToCall);
     }
-    const PcCodePage* page = nullptr;
+    choices.target = target->target;
+    choices.load = request.load;
     if (request.codePage) {
-        page = FindPcCodePage(request.codePage);
-        if (!page) {
+        choices.codePage = FindPcCodePage(request.codePage);
+        if (!choices.codePage) {
             return RefuseRun(run, "rareduzuver: --code-page takes windows-1252, ibm437, ibm850 or iso-8859-1, not %s\n",
                              request.codePage);
         }
     }
-    ZeroCells zeroCells = ZeroCells::Default;
     if (request.zeroCells) {
         const ZeroCellsRow* choice = nullptr;
         for (const ZeroCellsRow& row : kZeroCellsChoices) {
@@ -324,25 +325,26 @@ int RunConvert(const RunState& run, const ConvertRequest& request, const char* c
         if (!choice) {
             return RefuseRun(run, "rareduzuver: --zero-cells takes default, ignore or attn, not %s\n", request.zeroCells);
         }
-        zeroCells = choice->choice;
+        choices.zeroCells = choice->choice;
     }
-    if (nameCount != 1) {
-        return RefuseRun(run, "rareduzuver: --to converts one key table or session profile (%s)\n", kHowToCall);
-    }
-    const char* name = names[0];
+    return kStatusOk;
+}
+
+int RunConvert(const RunState& run, const ConvertChoices& choices, const char* name) {
     const FileKindName* kind = FileKindOf(name);
     if (!kind || (kind->kind != FileKind::KeyTable && kind->kind != FileKind::Session)) {
         return RefuseRun(run, "rareduzuver: --to converts key tables (.key) and session profiles (.ses), not %s\n", name);
     }
     OwnedBlock block;
-    if (int code = request.load ? request.load(name, block) : 0; code != 0 || !block) {
+    if (int code = choices.load ? choices.load(name, block) : 0; code != 0 || !block) {
         return RefuseRun(run, "Error opening file %s\nrc=%d msg=%s", name, code, SystemErrorText(code));
     }
     RunState loaded = run;
     loaded.first.bytes = block.get();
     if (kind->kind == FileKind::Session) {
-        return ConvertSession(loaded, request, name, target->target, page, zeroCells);
+        return ConvertSession(loaded, choices, name);
     }
-    KeymapOptions options{target->target, page ? page : &kPcCodePages[0], zeroCells};
+    const PcCodePage* page = choices.codePage;
+    KeymapOptions options{choices.target, page ? page : &kPcCodePages[0], choices.zeroCells};
     return ConvertKeyTable(loaded, name, options, page ? "chosen with --code-page" : "the default");
 }

@@ -201,10 +201,6 @@ void WriteFileJson(JsonWriter& json, const EditedFile& file, const SetFile& set,
 }  // namespace
 
 int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char* const* names, int nameCount) {
-    if (run.options.format != OutputFormat::Text && run.options.format != OutputFormat::Json) {
-        return RefuseRun(run, "rareduzuver: --set prints text or JSON (--csv goes with --table or --get)\n");
-    }
-    if (nameCount < 1) return RefuseRun(run, "rareduzuver: --set PATH VALUE needs one or more files (see rareduzuver --help)\n");
     std::vector<SetFile> files(static_cast<std::size_t>(nameCount));
     FileKind kind = FileKind::Session;
     for (int i = 0; i < nameCount; ++i) {

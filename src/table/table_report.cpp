@@ -98,7 +98,7 @@ constexpr int kFewestForPatternsAlone = 13;
 int PrintFleetPage(const RunState& run, const char* const* names, int nameCount, Table& table) {
     FleetPatterns patterns;
     const bool columns = nameCount < kFewestForPatternsAlone;
-    if (int status = ReadFleet(run, names, nameCount, 2, columns, false, &patterns, table); status != kStatusOk) {
+    if (int status = ReadFleet(run, names, nameCount, columns, false, &patterns, table); status != kStatusOk) {
         return status;
     }
     patterns.Finish(table);
@@ -128,7 +128,7 @@ int PrintPatterns(const RunState& run, const char* const* names, int nameCount, 
 // --long and --per-file: every file checked and its column kept, with its
 // SHA-256, before the first row goes out.
 int PrintSheet(const RunState& run, const char* const* names, int nameCount, Table& table) {
-    if (int status = ReadFleet(run, names, nameCount, 1, true, true, nullptr, table); status != kStatusOk) {
+    if (int status = ReadFleet(run, names, nameCount, true, true, nullptr, table); status != kStatusOk) {
         return status;
     }
     std::vector<int> rows = ShownRows(run, table);
@@ -138,7 +138,7 @@ int PrintSheet(const RunState& run, const char* const* names, int nameCount, Tab
 
 }  // namespace
 
-int PrintTable(RunState& run, const char* const* names, int nameCount) {
+int RefuseTableShape(const RunState& run) {
     const TableShape shape = run.options.shape;
     const bool sheet = shape == TableShape::Long || shape == TableShape::PerFile;
     if (sheet && run.options.format == OutputFormat::Html) {
@@ -149,6 +149,12 @@ int PrintTable(RunState& run, const char* const* names, int nameCount) {
         return RefuseRun(run, "rareduzuver: --per-file writes CSV (--csv) or JSON Lines (--json) "
                               "(see rareduzuver --help)\n");
     }
+    return kStatusOk;
+}
+
+int PrintTable(RunState& run, const char* const* names, int nameCount) {
+    const TableShape shape = run.options.shape;
+    const bool sheet = shape == TableShape::Long || shape == TableShape::PerFile;
     auto table = std::make_unique<Table>();
     int status;
     if (run.options.format == OutputFormat::Html) {
