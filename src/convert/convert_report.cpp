@@ -3,6 +3,7 @@
 // syntax; everything a reader must know lies in its "!" comments.
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "convert/convert.h"
 #include "run/file_kind.h"
@@ -94,28 +95,36 @@ int ConvertKeyTable(const RunState& run, const char* name, const KeymapOptions& 
     return kStatusOk;
 }
 
+// A setting named by its label, found while compiling: a label no setting
+// has fails to compile.
+struct SettingLabel {
+    int setting;
+    consteval SettingLabel(const char* label) : setting(-1) {
+        for (int at = 0; at < kSettingCount; ++at) {
+            if (std::string_view(label) == SessionProfile[kSettingPlaces[static_cast<std::size_t>(at)].entry].label) {
+                setting = at;
+                return;
+            }
+        }
+        throw "no setting has this label";
+    }
+};
+
 // The session settings the session file carries; every other one is listed
 // as not carried.
-const char* const kCarriedSettings[] = {
+constexpr SettingLabel kCarriedSettings[] = {
     "Last Used Host Name", "Last Used Port", "Last Used LUName", "Last Used TN3270E", "Last Used SSL Mode",
     "Terminal Type",       "Screen Code Page", "Window Title",   "Key File Name",     "PC Code Page",
     "User Specified Screen Width", "User Specified Screen Height",
 };
 
-int SettingNamed(const char* label) {
-    for (int setting = 0; setting < kSettingCount; ++setting) {
-        if (std::strcmp(SettingEntry(setting).label, label) == 0) return setting;
-    }
-    return -1;
-}
-
 struct SessionValues {
     const DecodedSession& session;
-    std::string Text(const char* label) const {
-        const ValueText& text = session.values[SettingNamed(label)].text;
+    std::string Text(SettingLabel label) const {
+        const ValueText& text = session.values[label.setting].text;
         return std::string(text.text, static_cast<std::size_t>(text.length));
     }
-    std::int64_t Raw(const char* label) const { return session.values[SettingNamed(label)].raw; }
+    std::int64_t Raw(SettingLabel label) const { return session.values[label.setting].raw; }
 };
 
 // The model of the screen and, for a user-specified size, the oversize
@@ -284,8 +293,8 @@ int ConvertSession(const RunState& run, const ConvertChoices& choices, const cha
     for (int setting = 0; setting < kSettingCount; ++setting) {
         const char* label = SettingEntry(setting).label;
         bool carried = false;
-        for (const char* row : kCarriedSettings) carried |= std::strcmp(row, label) == 0;
-        if (!titleCarried && std::strcmp(label, "Window Title") == 0) carried = false;
+        for (SettingLabel row : kCarriedSettings) carried |= row.setting == setting;
+        if (!titleCarried && setting == SettingLabel("Window Title").setting) carried = false;
         if (carried) continue;
         const ValueText& text = decoded->values[setting].text;
         std::string shown = CommentText(std::string(text.text, static_cast<std::size_t>(text.length)));
