@@ -151,16 +151,10 @@ std::string ResourceValue(const std::string& text) {
     return value;
 }
 
-// The last part of a Windows or POSIX path.
-std::string BaseName(const std::string& path) {
+// The last part of a path a profile holds, which Windows wrote.
+std::string StoredBaseName(const std::string& path) {
     std::size_t at = path.find_last_of("/\\:");
     return at == std::string::npos ? path : path.substr(at + 1);
-}
-
-std::string FolderOf(const char* path) {
-    std::string text = path;
-    std::size_t at = text.find_last_of("/\\");
-    return at == std::string::npos ? "" : text.substr(0, at + 1);
 }
 
 int ConvertSession(const RunState& run, const ConvertChoices& choices, const char* name) {
@@ -264,7 +258,8 @@ int ConvertSession(const RunState& run, const ConvertChoices& choices, const cha
     if (keyFile.empty()) {
         std::fprintf(out, "! The profile names no key table.\n");
     } else {
-        std::string path = FolderOf(name) + BaseName(keyFile);
+        const std::string profile = name;
+        std::string path = JoinedPath(profile.substr(0, FolderPartLength(profile)), StoredBaseName(keyFile));
         OwnedBlock block;
         FunctionList list;
         auto table = std::make_unique_for_overwrite<KeyTable>();

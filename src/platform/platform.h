@@ -146,6 +146,13 @@ bool ResolveLink(const char* path, std::string& target);
 // one absolute name, for sorting and naming folders.
 std::string FolderOf(const std::string& path);
 bool CanonicalFolder(const std::string& folder, std::string& canonical);
+// A path as typed, split and joined as the system does: the length of its
+// folder part, up to and with its last separator ("/", and "\\" or a
+// drive's colon on Windows), 0 for a bare name; and `name` in `folder` (as
+// typed, "" for the current one), a separator put between where none ends
+// it.
+std::size_t FolderPartLength(const std::string& path);
+std::string JoinedPath(const std::string& folder, const std::string& name);
 
 // A folder opened once: every call below names an entry directly in it,
 // follows no symbolic link at that name, and reaches the folder through its

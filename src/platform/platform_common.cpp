@@ -2,6 +2,8 @@
 // with either backend.
 #include "platform/platform_common.h"
 
+#include "platform/platform.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -67,4 +69,23 @@ bool FileTextOfUtf8(const char* text, std::string& bytes) {
         }
     }
     return true;
+}
+
+namespace {
+
+// Whether a folder as typed ends at `c`: a separator, or a drive's colon.
+bool EndsFolder(char c) { return c == '/' || c == FolderSeparator() || (FolderSeparator() == '\\' && c == ':'); }
+
+}  // namespace
+
+std::size_t FolderPartLength(const std::string& path) {
+    for (std::size_t at = path.size(); at > 0; --at) {
+        if (EndsFolder(path[at - 1])) return at;
+    }
+    return 0;
+}
+
+std::string JoinedPath(const std::string& folder, const std::string& name) {
+    if (folder.empty() || EndsFolder(folder.back())) return folder + name;
+    return folder + FolderSeparator() + name;
 }
