@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using FileHandle = void*;
@@ -250,6 +251,10 @@ void KeepRunningOnClosedOutput();
 // single-byte encoding (ISO-8859-1). Returns false when a character has
 // no such byte.
 bool ArgumentToFileText(const char* argument, std::string& bytes);
+// Each character of a UTF-8 text up to U+00FF as the byte of the same
+// number, the way the listings and JSON documents show file bytes. Returns
+// false for anything else (a wider character, or bytes that are not UTF-8).
+bool FileTextOfUtf8(std::string_view text, std::string& bytes);
 
 // The file arguments of the many-file modes. A folder stands for the files
 // in it, and on a system whose shell hands patterns to the program as they

@@ -56,12 +56,13 @@ FaultAction CountFaultStep(const char* (*planText)()) {
 
 // Decoded by hand: two byte patterns, where iconv would bring the C
 // library's locale data into the static executable.
-bool FileTextOfUtf8(const char* text, std::string& bytes) {
+bool FileTextOfUtf8(std::string_view text, std::string& bytes) {
     bytes.clear();
-    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (const auto* end = p + text.size(); p < end;) {
         if (*p < 0x80) {
             bytes += static_cast<char>(*p++);
-        } else if ((*p == 0xC2 || *p == 0xC3) && (p[1] & 0xC0) == 0x80) {
+        } else if ((*p == 0xC2 || *p == 0xC3) && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
             bytes += static_cast<char>(((*p & 0x03) << 6) | (p[1] & 0x3F));
             p += 2;
         } else {
