@@ -650,7 +650,11 @@ int BuildFile(const RunState& run, const char* source, const std::vector<std::ui
         if (object.hasHex) {
             const EditPath& path = object.values.front().path;
             ValueBytes where;
-            LocateValueBytes(context, FileImage{bytes.data()}, path, where);
+            if (std::string refused = LocateValueBytes(context, FileImage{bytes.data()}, path, where);
+                !refused.empty()) {
+                return RefuseRun(run, "rareduzuver: %s: %s: %s\n%s", source, ObjectName(kind, path).c_str(),
+                                 refused.c_str(), kNothingWritten);
+            }
             if (static_cast<std::int64_t>(object.hex.size()) != where.Size()) {
                 return RefuseRun(run, "rareduzuver: %s: %s: its \"hex\" does not hold the %lld bytes of its field\n%s",
                                  source, ObjectName(kind, path).c_str(), static_cast<long long>(where.Size()),
@@ -663,11 +667,12 @@ int BuildFile(const RunState& run, const char* source, const std::vector<std::ui
         for (std::size_t which = 0; which < count; ++which) {
             const EditPath& path = object.values[which].path;
             std::string shown;
-            ShowField(context, FileImage{bytes.data()}, path, shown);
-            if (shown == texts[which]) continue;
+            std::string refused = ShowField(context, FileImage{bytes.data()}, path, shown);
+            if (refused.empty() && shown == texts[which]) continue;
             std::string name = PathName(kind, path);
             FieldSpans spans;
-            if (std::string refused = SetField(context, bytes, path, texts[which], spans); !refused.empty()) {
+            if (refused.empty()) refused = SetField(context, bytes, path, texts[which], spans);
+            if (!refused.empty()) {
                 return RefuseRun(run, "rareduzuver: %s: %s: %s\n%s", source, name.c_str(), refused.c_str(),
                                  kNothingWritten);
             }

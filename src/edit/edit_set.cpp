@@ -89,11 +89,11 @@ int MakeChanges(const RunState& run, EditedFile& file, const std::vector<SetChan
         std::vector<std::uint8_t> kept = file.after;
         FieldSpans spans;
         if (refused.empty()) refused = SetField(file.context, file.after, change.path, change.value, spans);
+        if (refused.empty()) refused = ShowField(file.context, file.After(), change.path, shown[i]);
         if (!refused.empty()) {
             return RefuseRun(run, "rareduzuver: %s: %s: %s\n%s", file.name, change.pathText, refused.c_str(),
                              kNothingChanged);
         }
-        ShowField(file.context, file.After(), change.path, shown[i]);
         if (shown[i] == before) {
             file.after.swap(kept);
             continue;
@@ -181,9 +181,7 @@ void WriteFileJson(JsonWriter& json, const EditedFile& file, const SetFile& set,
     json.BeginArray();
     for (const SetChange& change : changes) {
         std::string before, after;
-        ShowField(file.context, file.Before(), change.path, before);
-        ShowField(file.context, file.After(), change.path, after);
-        if (before == after) continue;
+        if (!ShowChange(file, change.path, before, after) || before == after) continue;
         json.BeginObject();
         json.Key("path");
         std::string name = PathName(file.kind, change.path);
