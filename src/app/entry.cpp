@@ -112,9 +112,8 @@ int RunAskedMode(RunState& run, const CommandLine& line) {
     if (status == kStatusOk) status = RefuseFileCount(run, line);
     if (status != kStatusOk) return status;
     switch (line.mode) {
-        case RunMode::Help:
-        case RunMode::Version:
-            break;
+        case RunMode::Report:
+            return RunReport(run, line.names[0], line.nameCount == 2 ? line.names[1] : "", true);
         case RunMode::Check:
             return RunCheckReport(run, line.names, line.nameCount);
         case RunMode::Table:
@@ -129,10 +128,11 @@ int RunAskedMode(RunState& run, const CommandLine& line) {
             return RunRestore(run, line.names, line.nameCount);
         case RunMode::Build:
             return RunBuild(run, line.buildJson, line.buildTarget);
-        case RunMode::Report:
-            break;
+        case RunMode::Help:
+        case RunMode::Version:
+            break;  // answered above
     }
-    return RunReport(run, line.names[0], line.nameCount == 2 ? line.names[1] : "", true);
+    return kStatusOk;
 }
 
 // The mode, then what folders and patterns passed over, said after a text

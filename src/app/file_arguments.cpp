@@ -328,7 +328,9 @@ private:
             Take(folder + entry.name, IdentityOf(entry), false);
         }
         for (const FolderEntry& entry : entries) {
-            if (Enters(entry, visited)) AddMatches(JoinedPath(folder, entry.name) + FolderSeparator(), pattern, visited);
+            if (Enters(entry, visited)) {
+                AddMatches(JoinedPath(folder, entry.name) + FolderSeparator(), pattern, visited);
+            }
         }
     }
 

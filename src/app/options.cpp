@@ -139,7 +139,8 @@ struct OptionRow {
 constexpr OptionRow kOptions[] = {
     {"--json", 0, "", "the listing or comparison as one JSON document", ModesWriting(OutputFormat::Json), Group::Format,
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Json; }},
-    {"--html", 0, "", "a printable page: key table, toolbar, keypad or fleet", ModesWriting(OutputFormat::Html), Group::Format,
+    {"--html", 0, "", "a printable page: key table, toolbar, keypad or fleet", ModesWriting(OutputFormat::Html),
+     Group::Format,
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Html; }},
     {"--csv", 0, "", "CSV for spreadsheets", ModesWriting(OutputFormat::Csv), Group::Format,
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Csv; }, kNamesModes},

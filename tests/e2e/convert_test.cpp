@@ -467,7 +467,8 @@ TEST_P(KeyTablesBeside, AreEmbedded) {
 INSTANTIATE_TEST_SUITE_P(Convert, KeyTablesBeside,
                          testing::Values(KeyTableBeside{{"a bare name"}, "", "s.ses", "k.key", false},
                                          KeyTableBeside{{"a folder"}, "sub", "sub/s.ses", "sub/k.key", false},
-                                         KeyTableBeside{{"a backslash in a POSIX name"}, "", "a\\s.ses", "k.key", true}),
+                                         KeyTableBeside{{"a backslash in a POSIX name"}, "", "a\\s.ses", "k.key",
+                                                        true}),
                          CaseName());
 
 }  // namespace

@@ -85,7 +85,8 @@ TEST_P(ModeNotes, NameTheModesTheRefusalNames) {
     EXPECT_TRUE(meaning.starts_with("with " + c.modes + ": ")) << meaning;
     std::vector<std::string> listing = c.option;
     listing.push_back("a.ses");
-    ExpectRun(sandbox.Run(listing), "rareduzuver: " + name + " goes with " + c.modes + " (see rareduzuver --help)\n", 8);
+    ExpectRun(sandbox.Run(listing), "rareduzuver: " + name + " goes with " + c.modes + " (see rareduzuver --help)\n",
+              8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, ModeNotes,
