@@ -36,8 +36,9 @@ constexpr int kAnyCount = -1;
 // Each mode: how a refusal names it (the order here is the order a refusal
 // lists modes in), the output formats it writes, and how many file names it
 // takes, at least `fewest` and at most `most`, with the refusal of any other
-// count. The format options go with the modes that write their format;
-// every rule on a mode's formats and file counts is this table.
+// count. The format options go with the modes that write their format, and
+// a mode runs only on a count its row takes (a sheet, --long or --per-file,
+// also on one file).
 struct ModeRow {
     RunMode mode;
     const char* name;
@@ -65,6 +66,17 @@ constexpr ModeRow kModes[] = {
     {RunMode::Build, "--build", kText, 0, 0,
      "rareduzuver: --build JSON FILE takes no other file (see rareduzuver --help)\n"},
 };
+
+// Every mode that reads files has one row.
+constexpr bool EveryModeHasOneRow() {
+    unsigned seen = 0;
+    for (const ModeRow& row : kModes) {
+        if (seen & ModeBit(row.mode)) return false;
+        seen |= ModeBit(row.mode);
+    }
+    return seen == kEveryMode;
+}
+static_assert(EveryModeHasOneRow());
 
 // The modes that write `format`: the modes its option goes with.
 constexpr unsigned ModesWriting(OutputFormat format) {
