@@ -91,15 +91,29 @@ int LoadForConvert(const char* name, OwnedBlock& block) {
     return failure == LoadFailure::None ? 0 : LoadFailureCode(failure);
 }
 
-// The mode a command line asks for, its options already read and checked.
+// The mode a command line asks for, its options already read and checked:
+// first what the mode's own options ask for, then the count of its files.
 int RunAskedMode(RunState& run, const CommandLine& line) {
+    if (line.mode == RunMode::Help) {
+        PrintHelp(run.out);
+        return kStatusOk;
+    }
+    if (line.mode == RunMode::Version) {
+        std::fprintf(run.out, "rareduzuver %s\n", RAREDUZUVER_VERSION);
+        return kStatusOk;
+    }
+    ConvertChoices convert;
+    int status = kStatusOk;
+    if (line.mode == RunMode::Convert) {
+        status = ReadConvertRequest(run, {line.convertTarget, line.codePage, line.zeroCells, LoadForConvert}, convert);
+    } else if (line.mode == RunMode::Table) {
+        status = RefuseTableShape(run);
+    }
+    if (status == kStatusOk) status = RefuseFileCount(run, line);
+    if (status != kStatusOk) return status;
     switch (line.mode) {
-        case RunMode::Help:
-            PrintHelp(run.out);
-            return kStatusOk;
-        case RunMode::Version:
-            std::fprintf(run.out, "rareduzuver %s\n", RAREDUZUVER_VERSION);
-            return kStatusOk;
+        case RunMode::Report:
+            return RunReport(run, line.names[0], line.nameCount == 2 ? line.names[1] : "", true);
         case RunMode::Check:
             return RunCheckReport(run, line.names, line.nameCount);
         case RunMode::Table:
@@ -109,22 +123,16 @@ int RunAskedMode(RunState& run, const CommandLine& line) {
         case RunMode::Set:
             return RunSet(run, line.sets, line.names, line.nameCount);
         case RunMode::Convert:
-            return RunConvert(run, {line.convertTarget, line.codePage, line.zeroCells, LoadForConvert}, line.names,
-                              line.nameCount);
+            return RunConvert(run, convert, line.names[0]);
         case RunMode::Restore:
             return RunRestore(run, line.names, line.nameCount);
         case RunMode::Build:
-            if (line.nameCount != 0) {
-                return RefuseRun(run, "rareduzuver: --build JSON FILE takes no other file (see rareduzuver --help)\n");
-            }
             return RunBuild(run, line.buildJson, line.buildTarget);
-        case RunMode::Report:
-            break;
+        case RunMode::Help:
+        case RunMode::Version:
+            break;  // answered above
     }
-    if (line.nameCount != 1 && line.nameCount != 2) {
-        return RefuseRun(run, "rareduzuver: give one file to list or two to compare (see rareduzuver --help)\n");
-    }
-    return RunReport(run, line.names[0], line.nameCount == 2 ? line.names[1] : "", true);
+    return kStatusOk;
 }
 
 // The mode, then what folders and patterns passed over, said after a text

@@ -82,5 +82,9 @@ int ExpandFileArguments(const RunState& run, const CommandLine& line, FileArgume
 // after refusing an unknown option or a missing option argument.
 int ParseOptions(int argc, const char* const* argv, std::FILE* out, CommandLine& line);
 
+// Refuses (kStatusError) a run given more or fewer file names than its
+// mode takes; kStatusOk when the count is one it takes.
+int RefuseFileCount(const RunState& run, const CommandLine& line);
+
 // The usage text followed by the options, for --help.
 void PrintHelp(std::FILE* out);

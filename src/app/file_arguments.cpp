@@ -25,27 +25,9 @@ char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 // In folder order, as the system lists a folder (dir /on on Windows).
 bool ListedBefore(const FolderEntry& a, const FolderEntry& b) { return NameBefore(a.name, b.name); }
 
-bool IsSeparator(char c) { return c == '/' || c == FolderSeparator(); }
-
 // A "*" or "?" past the prefix that hands a path to the system as it is
 // ("\\?\C:\..." on Windows).
 bool HasPattern(const char* argument) { return std::strpbrk(argument + PathPrefixLength(argument), "*?") != nullptr; }
-
-// The folder part of a name as typed ("" for none), up to and with its
-// last separator or drive colon.
-std::size_t FolderPartLength(const std::string& name) {
-    for (std::size_t at = name.size(); at > 0; --at) {
-        if (IsSeparator(name[at - 1]) || (FolderSeparator() == '\\' && name[at - 1] == ':')) return at;
-    }
-    return 0;
-}
-
-std::string Joined(const std::string& folder, const std::string& name) {
-    if (folder.empty() || IsSeparator(folder.back()) || (FolderSeparator() == '\\' && folder.back() == ':')) {
-        return folder + name;
-    }
-    return folder + FolderSeparator() + name;
-}
 
 // The kind of `name` by its last extension alone (never NAME.bak as the
 // kind of NAME): a folder stands for these files only, never for backups
@@ -324,10 +306,10 @@ private:
         }
         std::sort(entries.begin(), entries.end(), ListedBefore);
         for (const FolderEntry& entry : entries) {
-            if (Stands(entry)) Take(Joined(folder, entry.name), IdentityOf(entry), false);
+            if (Stands(entry)) Take(JoinedPath(folder, entry.name), IdentityOf(entry), false);
         }
         for (const FolderEntry& entry : entries) {
-            if (Enters(entry, visited) && !AddFolder(Joined(folder, entry.name), {}, visited)) return false;
+            if (Enters(entry, visited) && !AddFolder(JoinedPath(folder, entry.name), {}, visited)) return false;
         }
         return true;
     }
@@ -346,7 +328,9 @@ private:
             Take(folder + entry.name, IdentityOf(entry), false);
         }
         for (const FolderEntry& entry : entries) {
-            if (Enters(entry, visited)) AddMatches(Joined(folder, entry.name) + FolderSeparator(), pattern, visited);
+            if (Enters(entry, visited)) {
+                AddMatches(JoinedPath(folder, entry.name) + FolderSeparator(), pattern, visited);
+            }
         }
     }
 

@@ -24,21 +24,83 @@ constexpr unsigned kRestore = ModeBit(RunMode::Restore);
 constexpr unsigned kBuild = ModeBit(RunMode::Build);
 constexpr unsigned kEveryMode = kListing | kCheck | kTable | kGet | kSet | kConvert | kRestore | kBuild;
 
-// How the modes are named in a refusal, in the order a refusal lists them.
-struct ModeName {
+// The output formats a mode writes, as bits of a mask.
+constexpr unsigned FormatBit(OutputFormat format) { return 1u << static_cast<unsigned>(format); }
+constexpr unsigned kText = FormatBit(OutputFormat::Text);
+constexpr unsigned kJson = FormatBit(OutputFormat::Json);
+constexpr unsigned kCsv = FormatBit(OutputFormat::Csv);
+constexpr unsigned kHtml = FormatBit(OutputFormat::Html);
+
+constexpr int kAnyCount = -1;
+
+// Each mode: how a refusal names it (the order here is the order a refusal
+// lists modes in), the output formats it writes, and how many file names it
+// takes, at least `fewest` and at most `most`, with the refusal of any other
+// count. The format options go with the modes that write their format, and
+// a mode runs only on a count its row takes (a sheet, --long or --per-file,
+// also on one file).
+struct ModeRow {
     RunMode mode;
     const char* name;
+    unsigned formats;
+    int fewest;
+    int most;
+    const char* countRefusal;
 };
-constexpr ModeName kModeNames[] = {
-    {RunMode::Report, "one or two files"},
-    {RunMode::Check, "--check"},
-    {RunMode::Table, "--table"},
-    {RunMode::Get, "--get"},
-    {RunMode::Set, "--set"},
-    {RunMode::Convert, "--to"},
-    {RunMode::Restore, "--restore"},
-    {RunMode::Build, "--build"},
+constexpr ModeRow kModes[] = {
+    {RunMode::Report, "one or two files", kText | kJson | kHtml, 1, 2,
+     "rareduzuver: give one file to list or two to compare (see rareduzuver --help)\n"},
+    {RunMode::Check, "--check", kText | kJson | kCsv, 1, kAnyCount,
+     "rareduzuver: --check needs one or more files (see rareduzuver --help)\n"},
+    // A sheet (--long, --per-file) may be of one file (FewestFiles).
+    {RunMode::Table, "--table", kText | kJson | kCsv | kHtml, 2, kAnyCount,
+     "rareduzuver: --table needs two or more files (see rareduzuver --help)\n"},
+    {RunMode::Get, "--get", kText | kJson | kCsv, 1, kAnyCount,
+     "rareduzuver: --get PATH needs one or more files (see rareduzuver --help)\n"},
+    {RunMode::Set, "--set", kText | kJson, 1, kAnyCount,
+     "rareduzuver: --set PATH VALUE needs one or more files (see rareduzuver --help)\n"},
+    {RunMode::Convert, "--to", kText, 1, 1,
+     "rareduzuver: --to converts one key table or session profile (see rareduzuver --help)\n"},
+    {RunMode::Restore, "--restore", kText, 1, kAnyCount,
+     "rareduzuver: --restore needs one or more files (see rareduzuver --help)\n"},
+    {RunMode::Build, "--build", kText, 0, 0,
+     "rareduzuver: --build JSON FILE takes no other file (see rareduzuver --help)\n"},
 };
+
+// Every mode that reads files has one row.
+constexpr bool EveryModeHasOneRow() {
+    unsigned seen = 0;
+    for (const ModeRow& row : kModes) {
+        if (seen & ModeBit(row.mode)) return false;
+        seen |= ModeBit(row.mode);
+    }
+    return seen == kEveryMode;
+}
+static_assert(EveryModeHasOneRow());
+
+// The modes that write `format`: the modes its option goes with.
+constexpr unsigned ModesWriting(OutputFormat format) {
+    unsigned modes = 0;
+    for (const ModeRow& row : kModes) {
+        if (row.formats & FormatBit(format)) modes |= ModeBit(row.mode);
+    }
+    return modes;
+}
+
+// The row of a mode that reads files (any but --help and --version).
+const ModeRow& ModeOf(RunMode mode) {
+    for (const ModeRow& row : kModes) {
+        if (row.mode == mode) return row;
+    }
+    return kModes[0];
+}
+
+// The fewest file names a run takes: its mode's, but one for a sheet.
+int FewestFiles(const CommandLine& line) {
+    const TableShape shape = line.options.shape;
+    if (line.mode == RunMode::Table && (shape == TableShape::Long || shape == TableShape::PerFile)) return 1;
+    return ModeOf(line.mode).fewest;
+}
 
 // Options of one group choose one thing: the mode, or the output format.
 // Two different options of one group on a command line are refused.
@@ -61,13 +123,20 @@ void AskTable(CommandLine& line, TableShape shape) {
     if (line.mode == RunMode::Report) line.mode = RunMode::Table;
 }
 
+// What else an option row says: whether the option may be given more than
+// once, and whether its help begins with the modes it goes with
+// ("with --set or --restore: ...").
+constexpr unsigned kRepeatable = 1;
+constexpr unsigned kNamesModes = 2;
+
 // One option: its name, the words it takes after it (named in the help
 // text), what it means, the modes it goes with, its group, what it sets
-// (`arguments` are its words), and whether it may be given more than once.
-// This table decides every combination: an option used with a mode outside
-// `goesWith`, with another option of its group, or a second time when it
-// is not `repeatable`, is refused with one line and status 8. A new option
-// is one more row; a new mode gives its bit to the options that go with it.
+// (`arguments` are its words), and its traits (above). This table decides
+// every combination: an option used with a mode outside `goesWith`, with
+// another option of its group, or a second time when it is not
+// repeatable, is refused with one line and status 8. A new option is one
+// more row; a new mode is a row of kModes, and gives its bit to the
+// options that go with it.
 struct OptionRow {
     const char* name;
     int argumentCount;
@@ -76,16 +145,17 @@ struct OptionRow {
     unsigned goesWith;
     Group group;
     void (*apply)(CommandLine& line, const char* const* arguments);
-    bool repeatable = false;
+    unsigned traits = 0;
 };
 
 constexpr OptionRow kOptions[] = {
-    {"--json", 0, "", "the listing or comparison as one JSON document", kListing | kCheck | kTable | kGet | kSet, Group::Format,
+    {"--json", 0, "", "the listing or comparison as one JSON document", ModesWriting(OutputFormat::Json), Group::Format,
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Json; }},
-    {"--html", 0, "", "a printable page: key table, toolbar, keypad or fleet", kListing | kTable, Group::Format,
+    {"--html", 0, "", "a printable page: key table, toolbar, keypad or fleet", ModesWriting(OutputFormat::Html),
+     Group::Format,
      [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Html; }},
-    {"--csv", 0, "", "with --table, --get or --check: CSV for spreadsheets", kCheck | kTable | kGet, Group::Format,
-     [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Csv; }},
+    {"--csv", 0, "", "CSV for spreadsheets", ModesWriting(OutputFormat::Csv), Group::Format,
+     [](CommandLine& line, const char* const*) { line.options.format = OutputFormat::Csv; }, kNamesModes},
     {"--output", 1, "FILE", "write the output to FILE (replaced whole, or kept)", kEveryMode, Group::None,
      [](CommandLine& line, const char* const* arguments) { line.options.output = arguments[0]; }},
     {"--recurse", 0, "", "a folder stands for the files of its whole tree", kEveryMode & ~kConvert & ~kBuild, Group::None,
@@ -108,8 +178,8 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Check; }},
     {"--table", 0, "", "files of one kind side by side, a column per file", kTable, Group::Mode,
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Table; }},
-    {"--diff", 0, "", "with --table: only the rows where the files differ", kTable, Group::None,
-     [](CommandLine& line, const char* const*) { line.options.diff = true; }},
+    {"--diff", 0, "", "only the rows where the files differ", kTable, Group::None,
+     [](CommandLine& line, const char* const*) { line.options.diff = true; }, kNamesModes},
     // The shapes of a table; each asks for --table by itself.
     {"--patterns", 0, "", "the files grouped by how they differ (a --table)", kTable, Group::Shape,
      [](CommandLine& line, const char* const*) { AskTable(line, TableShape::Patterns); }},
@@ -120,40 +190,40 @@ constexpr OptionRow kOptions[] = {
     {"--per-file", 0, "", "a row per file, a column per value (a --table)", kTable, Group::Shape,
      [](CommandLine& line, const char* const*) { AskTable(line, TableShape::PerFile); }},
     {"--only", 1, "PATTERN", "only the settings, keys or fields PATTERN names", kTable | kGet, Group::None,
-     [](CommandLine& line, const char* const* arguments) { line.options.only.push_back(arguments[0]); }, true},
+     [](CommandLine& line, const char* const* arguments) { line.options.only.push_back(arguments[0]); }, kRepeatable},
     {"--ignore", 1, "PATTERN", "leave out the settings, keys or fields it names", kTable | kGet, Group::None,
-     [](CommandLine& line, const char* const* arguments) { line.options.ignore.push_back(arguments[0]); }, true},
+     [](CommandLine& line, const char* const* arguments) { line.options.ignore.push_back(arguments[0]); }, kRepeatable},
     {"--get", 1, "PATH", "print the value at PATH of each file (repeatable; * ?)", kGet, Group::Mode,
      [](CommandLine& line, const char* const* arguments) {
          line.mode = RunMode::Get;
          line.getPaths.push_back(arguments[0]);
-     }, true},
+     }, kRepeatable},
     {"--set", 2, "PATH VALUE", "give PATH the VALUE in each file (repeatable)", kSet, Group::Mode,
      [](CommandLine& line, const char* const* arguments) {
          line.mode = RunMode::Set;
          line.sets.push_back({arguments[0], arguments[1]});
-     }, true},
-    {"--dry-run", 0, "", "with --set: show what would change and write nothing", kSet | kRestore, Group::None,
-     [](CommandLine& line, const char* const*) { line.options.dryRun = true; }},
-    {"--no-backup", 0, "", "with --set: keep no NAME.bak of the original", kSet | kBuild, Group::None,
-     [](CommandLine& line, const char* const*) { line.options.noBackup = true; }},
+     }, kRepeatable},
+    {"--dry-run", 0, "", "show what would change and write nothing", kSet | kRestore, Group::None,
+     [](CommandLine& line, const char* const*) { line.options.dryRun = true; }, kNamesModes},
+    {"--no-backup", 0, "", "keep no NAME.bak of the original", kSet | kBuild, Group::None,
+     [](CommandLine& line, const char* const*) { line.options.noBackup = true; }, kNamesModes},
     {"--to", 1, "TARGET", "a key table or profile for wc3270, c3270 or x3270", kConvert, Group::Mode,
      [](CommandLine& line, const char* const* arguments) {
          line.mode = RunMode::Convert;
          line.convertTarget = arguments[0];
      }},
-    {"--code-page", 1, "NAME", "with --to: the PC code page of Char bindings", kConvert, Group::None,
-     [](CommandLine& line, const char* const* arguments) { line.codePage = arguments[0]; }},
-    {"--zero-cells", 1, "WHAT", "with --to: all-zero cells: default, ignore or attn", kConvert, Group::None,
-     [](CommandLine& line, const char* const* arguments) { line.zeroCells = arguments[0]; }},
-    {"--numbered-backups", 0, "", "with --set: an earlier NAME.bak becomes NAME.bak.~N~", kSet, Group::None,
-     [](CommandLine& line, const char* const*) { line.options.numberedBackups = true; }},
-    {"--in-place", 0, "", "with --set: write into the file itself (keeps links)", kSet, Group::None,
-     [](CommandLine& line, const char* const*) { line.options.inPlace = true; }},
-    {"--wait", 1, "SECONDS", "with --set: wait so long for another run (10)", kSet | kRestore | kBuild, Group::None,
+    {"--code-page", 1, "NAME", "the PC code page of Char bindings", kConvert, Group::None,
+     [](CommandLine& line, const char* const* arguments) { line.codePage = arguments[0]; }, kNamesModes},
+    {"--zero-cells", 1, "WHAT", "all-zero cells: default, ignore or attn", kConvert, Group::None,
+     [](CommandLine& line, const char* const* arguments) { line.zeroCells = arguments[0]; }, kNamesModes},
+    {"--numbered-backups", 0, "", "an earlier NAME.bak becomes NAME.bak.~N~", kSet, Group::None,
+     [](CommandLine& line, const char* const*) { line.options.numberedBackups = true; }, kNamesModes},
+    {"--in-place", 0, "", "write into the file itself (keeps links)", kSet, Group::None,
+     [](CommandLine& line, const char* const*) { line.options.inPlace = true; }, kNamesModes},
+    {"--wait", 1, "SECONDS", "wait so long for another run (10)", kSet | kRestore | kBuild, Group::None,
      [](CommandLine& line, const char* const* arguments) {
          line.options.waitSeconds = ParseSeconds(arguments[0]);
-     }},
+     }, kNamesModes},
     {"--restore", 0, "", "swap each file with its NAME.bak (--dry-run shows)", kRestore, Group::Mode,
      [](CommandLine& line, const char* const*) { line.mode = RunMode::Restore; }},
     {"--build", 2, "JSON FILE", "write FILE as a listing's JSON describes it", kBuild, Group::Mode,
@@ -173,8 +243,8 @@ constexpr int kOptionCount = static_cast<int>(std::size(kOptions));
 std::string ModesText(unsigned mask) {
     std::string text;
     int left = 0;
-    for (const ModeName& mode : kModeNames) left += (mask & ModeBit(mode.mode)) ? 1 : 0;
-    for (const ModeName& mode : kModeNames) {
+    for (const ModeRow& mode : kModes) left += (mask & ModeBit(mode.mode)) ? 1 : 0;
+    for (const ModeRow& mode : kModes) {
         if (!(mask & ModeBit(mode.mode))) continue;
         if (!text.empty()) text += left == 1 ? " or " : ", ";
         text += mode.name;
@@ -250,7 +320,7 @@ int ParseOptions(int argc, const char* const* argv, std::FILE* out, CommandLine&
         if (!row) {
             return Refuse(out, line.options.format, "rareduzuver: unknown option %s (see rareduzuver --help)\n", word);
         }
-        if (used[row - kOptions] && !row->repeatable) {
+        if (used[row - kOptions] && !(row->traits & kRepeatable)) {
             return Refuse(out, line.options.format, "rareduzuver: %s is given twice (see rareduzuver --help)\n", word);
         }
         used[row - kOptions] = true;
@@ -283,13 +353,44 @@ int ParseOptions(int argc, const char* const* argv, std::FILE* out, CommandLine&
     return RefuseCombination(out, line, used);
 }
 
+int RefuseFileCount(const RunState& run, const CommandLine& line) {
+    const ModeRow& mode = ModeOf(line.mode);
+    if (line.nameCount >= FewestFiles(line) && (mode.most == kAnyCount || line.nameCount <= mode.most)) {
+        return kStatusOk;
+    }
+    return RefuseRun(run, "%s", mode.countRefusal);
+}
+
 void PrintHelp(std::FILE* out) {
     PrintUsage(out);
     std::fputs("Options, before the file names (\"--\" ends them):\n\n", out);
+    // An option's usage takes 26 columns; its meaning goes on below them
+    // where it does not fit an 80-column console.
+    constexpr std::size_t kMeaningAt = 26;
+    constexpr std::size_t kWidth = 80;
     for (const OptionRow& row : kOptions) {
         char usage[64];
         std::snprintf(usage, sizeof usage, "%s%s%s", row.name, *row.argumentNames ? " " : "", row.argumentNames);
-        std::fprintf(out, "     %-20s %s\n", usage, row.help);
+        std::string meaning = row.help;
+        if (row.traits & kNamesModes) meaning = "with " + ModesText(row.goesWith) + ": " + meaning;
+        const int printed = std::fprintf(out, "     %-20s ", usage);
+        std::size_t column = printed > 0 ? static_cast<std::size_t>(printed) : kMeaningAt;
+        for (std::size_t at = 0; at < meaning.size();) {
+            std::size_t end = meaning.find(' ', at);
+            if (end == std::string::npos) end = meaning.size();
+            const std::size_t length = end - at;
+            if (at > 0 && column + 1 + length > kWidth) {
+                std::fprintf(out, "\n%*s", static_cast<int>(kMeaningAt), "");
+                column = kMeaningAt;
+            } else if (at > 0) {
+                std::fputc(' ', out);
+                ++column;
+            }
+            std::fwrite(meaning.data() + at, 1, length, out);
+            column += length;
+            at = end + 1;
+        }
+        std::fputc('\n', out);
     }
     std::fputs("\nExit status: 0 after a listing, a comparison or this text; 8 after an error;\n"
                "1 when --exit-code finds files that differ, or --check finds damage;\n"

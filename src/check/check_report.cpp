@@ -45,7 +45,6 @@ int LoadCheckedFile(const char* name, OwnedBlock& block, CheckedFile& file) {
 }  // namespace
 
 int RunCheckReport(const RunState& run, const char* const* names, int nameCount) {
-    if (nameCount < 1) return RefuseRun(run, "rareduzuver: --check needs one or more files (see rareduzuver --help)\n");
     bool needsList = false;
     for (int i = 0; i < nameCount; ++i) {
         const CheckKind* kind = KindOf(names[i]);

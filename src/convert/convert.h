@@ -40,8 +40,23 @@ struct ConvertRequest {
     FileLoader load = nullptr;
 };
 
-// Converts the one named file; refuses anything else with status 8.
-int RunConvert(const RunState& run, const ConvertRequest& request, const char* const* names, int nameCount);
+// A request read: the target, the PC code page --code-page chose (nullptr:
+// the file's own, else the first of kPcCodePages), what all-zero cells
+// become, and the loader.
+struct ConvertChoices {
+    Target target = Target::Wc3270;
+    const PcCodePage* codePage = nullptr;
+    ZeroCells zeroCells = ZeroCells::Default;
+    FileLoader load = nullptr;
+};
+
+// Reads the words of a request; refuses (status 8) a target, code page or
+// --zero-cells word it does not know.
+int ReadConvertRequest(const RunState& run, const ConvertRequest& request, ConvertChoices& choices);
+
+// Converts the named file; refuses (status 8) one that is no key table or
+// session profile, or cannot be read.
+int RunConvert(const RunState& run, const ConvertChoices& choices, const char* name);
 
 // The keymap of a key table, planned once and printed in each form. A
 // binding may take more than one rule (x3270's Meta and Alt).

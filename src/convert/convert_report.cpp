@@ -3,6 +3,7 @@
 // syntax; everything a reader must know lies in its "!" comments.
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "convert/convert.h"
 #include "run/file_kind.h"
@@ -94,28 +95,36 @@ int ConvertKeyTable(const RunState& run, const char* name, const KeymapOptions& 
     return kStatusOk;
 }
 
+// A setting named by its label, found while compiling: a label no setting
+// has fails to compile.
+struct SettingLabel {
+    int setting;
+    consteval SettingLabel(const char* label) : setting(-1) {
+        for (int at = 0; at < kSettingCount; ++at) {
+            if (std::string_view(label) == SessionProfile[kSettingPlaces[static_cast<std::size_t>(at)].entry].label) {
+                setting = at;
+                return;
+            }
+        }
+        throw "no setting has this label";
+    }
+};
+
 // The session settings the session file carries; every other one is listed
 // as not carried.
-const char* const kCarriedSettings[] = {
+constexpr SettingLabel kCarriedSettings[] = {
     "Last Used Host Name", "Last Used Port", "Last Used LUName", "Last Used TN3270E", "Last Used SSL Mode",
     "Terminal Type",       "Screen Code Page", "Window Title",   "Key File Name",     "PC Code Page",
     "User Specified Screen Width", "User Specified Screen Height",
 };
 
-int SettingNamed(const char* label) {
-    for (int setting = 0; setting < kSettingCount; ++setting) {
-        if (std::strcmp(SettingEntry(setting).label, label) == 0) return setting;
-    }
-    return -1;
-}
-
 struct SessionValues {
     const DecodedSession& session;
-    std::string Text(const char* label) const {
-        const ValueText& text = session.values[SettingNamed(label)].text;
+    std::string Text(SettingLabel label) const {
+        const ValueText& text = session.values[label.setting].text;
         return std::string(text.text, static_cast<std::size_t>(text.length));
     }
-    std::int64_t Raw(const char* label) const { return session.values[SettingNamed(label)].raw; }
+    std::int64_t Raw(SettingLabel label) const { return session.values[label.setting].raw; }
 };
 
 // The model of the screen and, for a user-specified size, the oversize
@@ -142,20 +151,15 @@ std::string ResourceValue(const std::string& text) {
     return value;
 }
 
-// The last part of a Windows or POSIX path.
-std::string BaseName(const std::string& path) {
+// The last part of a path a profile holds, which Windows wrote.
+std::string StoredBaseName(const std::string& path) {
     std::size_t at = path.find_last_of("/\\:");
     return at == std::string::npos ? path : path.substr(at + 1);
 }
 
-std::string FolderOf(const char* path) {
-    std::string text = path;
-    std::size_t at = text.find_last_of("/\\");
-    return at == std::string::npos ? "" : text.substr(0, at + 1);
-}
-
-int ConvertSession(const RunState& run, const ConvertRequest& request, const char* name, Target target,
-                   const PcCodePage* chosenPage, ZeroCells zeroCells) {
+int ConvertSession(const RunState& run, const ConvertChoices& choices, const char* name) {
+    const Target target = choices.target;
+    const PcCodePage* chosenPage = choices.codePage;
     if (!HasVersionText(run.first, kSessionVersion)) {
         return RefuseRun(run, "%s for %s\n", kSessionVersionRefusal, name);
     }
@@ -240,7 +244,7 @@ int ConvertSession(const RunState& run, const ConvertRequest& request, const cha
 
     // The key table, when the profile names one that lies beside it.
     std::string keyFile = values.Text("Key File Name");
-    KeymapOptions options{target, chosenPage, zeroCells};
+    KeymapOptions options{target, chosenPage, choices.zeroCells};
     const char* codePageWhy = "chosen with --code-page";
     if (!chosenPage) {
         std::string pcPage = values.Text("PC Code Page");
@@ -254,11 +258,12 @@ int ConvertSession(const RunState& run, const ConvertRequest& request, const cha
     if (keyFile.empty()) {
         std::fprintf(out, "! The profile names no key table.\n");
     } else {
-        std::string path = FolderOf(name) + BaseName(keyFile);
+        const std::string profile = name;
+        std::string path = JoinedPath(profile.substr(0, FolderPartLength(profile)), StoredBaseName(keyFile));
         OwnedBlock block;
         FunctionList list;
         auto table = std::make_unique_for_overwrite<KeyTable>();
-        if (!request.load || request.load(path.c_str(), block) != 0) {
+        if (!choices.load || choices.load(path.c_str(), block) != 0) {
             std::fprintf(out, "! Key File Name %s: no %s beside the profile; no keymap is embedded.\n",
                          CommentText(keyFile).c_str(), CommentText(path).c_str());
         } else if (int status = LoadReportFunctionList(run, list, false); status != kStatusOk) {
@@ -283,8 +288,8 @@ int ConvertSession(const RunState& run, const ConvertRequest& request, const cha
     for (int setting = 0; setting < kSettingCount; ++setting) {
         const char* label = SettingEntry(setting).label;
         bool carried = false;
-        for (const char* row : kCarriedSettings) carried |= std::strcmp(row, label) == 0;
-        if (!titleCarried && std::strcmp(label, "Window Title") == 0) carried = false;
+        for (SettingLabel row : kCarriedSettings) carried |= row.setting == setting;
+        if (!titleCarried && setting == SettingLabel("Window Title").setting) carried = false;
         if (carried) continue;
         const ValueText& text = decoded->values[setting].text;
         std::string shown = CommentText(std::string(text.text, static_cast<std::size_t>(text.length)));
@@ -298,7 +303,7 @@ int ConvertSession(const RunState& run, const ConvertRequest& request, const cha
 
 }  // namespace
 
-int RunConvert(const RunState& run, const ConvertRequest& request, const char* const* names, int nameCount) {
+int ReadConvertRequest(const RunState& run, const ConvertRequest& request, ConvertChoices& choices) {
     const TargetRow* target = nullptr;
     for (const TargetRow& row : kTargets) {
         if (std::strcmp(request.target, row.name) == 0) target = &row;
@@ -307,15 +312,15 @@ int RunConvert(const RunState& run, const ConvertRequest& request, const char* c
         return RefuseRun(run, "rareduzuver: --to takes wc3270, c3270 or x3270, not %s (%s)\n", request.target,
                          kHowToCall);
     }
-    const PcCodePage* page = nullptr;
+    choices.target = target->target;
+    choices.load = request.load;
     if (request.codePage) {
-        page = FindPcCodePage(request.codePage);
-        if (!page) {
+        choices.codePage = FindPcCodePage(request.codePage);
+        if (!choices.codePage) {
             return RefuseRun(run, "rareduzuver: --code-page takes windows-1252, ibm437, ibm850 or iso-8859-1, not %s\n",
                              request.codePage);
         }
     }
-    ZeroCells zeroCells = ZeroCells::Default;
     if (request.zeroCells) {
         const ZeroCellsRow* choice = nullptr;
         for (const ZeroCellsRow& row : kZeroCellsChoices) {
@@ -324,25 +329,26 @@ int RunConvert(const RunState& run, const ConvertRequest& request, const char* c
         if (!choice) {
             return RefuseRun(run, "rareduzuver: --zero-cells takes default, ignore or attn, not %s\n", request.zeroCells);
         }
-        zeroCells = choice->choice;
+        choices.zeroCells = choice->choice;
     }
-    if (nameCount != 1) {
-        return RefuseRun(run, "rareduzuver: --to converts one key table or session profile (%s)\n", kHowToCall);
-    }
-    const char* name = names[0];
+    return kStatusOk;
+}
+
+int RunConvert(const RunState& run, const ConvertChoices& choices, const char* name) {
     const FileKindName* kind = FileKindOf(name);
     if (!kind || (kind->kind != FileKind::KeyTable && kind->kind != FileKind::Session)) {
         return RefuseRun(run, "rareduzuver: --to converts key tables (.key) and session profiles (.ses), not %s\n", name);
     }
     OwnedBlock block;
-    if (int code = request.load ? request.load(name, block) : 0; code != 0 || !block) {
+    if (int code = choices.load ? choices.load(name, block) : 0; code != 0 || !block) {
         return RefuseRun(run, "Error opening file %s\nrc=%d msg=%s", name, code, SystemErrorText(code));
     }
     RunState loaded = run;
     loaded.first.bytes = block.get();
     if (kind->kind == FileKind::Session) {
-        return ConvertSession(loaded, request, name, target->target, page, zeroCells);
+        return ConvertSession(loaded, choices, name);
     }
-    KeymapOptions options{target->target, page ? page : &kPcCodePages[0], zeroCells};
+    const PcCodePage* page = choices.codePage;
+    KeymapOptions options{choices.target, page ? page : &kPcCodePages[0], choices.zeroCells};
     return ConvertKeyTable(loaded, name, options, page ? "chosen with --code-page" : "the default");
 }

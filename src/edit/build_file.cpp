@@ -241,28 +241,6 @@ bool DocumentText(const std::vector<std::uint8_t>& bytes, std::string& text) {
     return true;
 }
 
-// A text of the document in the files' encoding, a byte per character
-// (the listings write each byte as the character of its number). False
-// for a character above U+00FF, which no byte stands for.
-bool FileText(const std::string& utf8, std::string& bytes) {
-    bytes.clear();
-    for (std::size_t at = 0; at < utf8.size();) {
-        auto lead = static_cast<std::uint8_t>(utf8[at]);
-        if (lead < 0x80) {
-            bytes += static_cast<char>(lead);
-            ++at;
-        } else if ((lead & 0xE0) == 0xC0 && at + 1 < utf8.size()) {
-            std::uint32_t point = (lead & 0x1Fu) << 6 | (static_cast<std::uint8_t>(utf8[at + 1]) & 0x3Fu);
-            if (point > 0xFF) return false;
-            bytes += static_cast<char>(point);
-            at += 2;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -660,7 +638,8 @@ int BuildFile(const RunState& run, const char* source, const std::vector<std::ui
                 located = false;
                 continue;
             }
-            if (!FileText(value.text, texts[which])) {
+            // A text of the document in the files' encoding, a byte per character.
+            if (!FileTextOfUtf8(value.text, texts[which])) {
                 return RefuseRun(run,
                                  "rareduzuver: %s: %s: the text has a character no byte of the file stands for\n%s",
                                  source, PathName(kind, value.path).c_str(), kNothingWritten);
@@ -671,7 +650,11 @@ int BuildFile(const RunState& run, const char* source, const std::vector<std::ui
         if (object.hasHex) {
             const EditPath& path = object.values.front().path;
             ValueBytes where;
-            LocateValueBytes(context, FileImage{bytes.data()}, path, where);
+            if (std::string refused = LocateValueBytes(context, FileImage{bytes.data()}, path, where);
+                !refused.empty()) {
+                return RefuseRun(run, "rareduzuver: %s: %s: %s\n%s", source, ObjectName(kind, path).c_str(),
+                                 refused.c_str(), kNothingWritten);
+            }
             if (static_cast<std::int64_t>(object.hex.size()) != where.Size()) {
                 return RefuseRun(run, "rareduzuver: %s: %s: its \"hex\" does not hold the %lld bytes of its field\n%s",
                                  source, ObjectName(kind, path).c_str(), static_cast<long long>(where.Size()),
@@ -684,11 +667,12 @@ int BuildFile(const RunState& run, const char* source, const std::vector<std::ui
         for (std::size_t which = 0; which < count; ++which) {
             const EditPath& path = object.values[which].path;
             std::string shown;
-            ShowField(context, FileImage{bytes.data()}, path, shown);
-            if (shown == texts[which]) continue;
+            std::string refused = ShowField(context, FileImage{bytes.data()}, path, shown);
+            if (refused.empty() && shown == texts[which]) continue;
             std::string name = PathName(kind, path);
             FieldSpans spans;
-            if (std::string refused = SetField(context, bytes, path, texts[which], spans); !refused.empty()) {
+            if (refused.empty()) refused = SetField(context, bytes, path, texts[which], spans);
+            if (!refused.empty()) {
                 return RefuseRun(run, "rareduzuver: %s: %s: %s\n%s", source, name.c_str(), refused.c_str(),
                                  kNothingWritten);
             }

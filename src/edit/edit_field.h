@@ -28,7 +28,8 @@ struct EditContext {
 // shows it, a binding as "TYPE I R FUNCTION" (the row of the listing, with
 // single blanks), a button's position or width as its number. Returns an
 // empty string, or why the file has no such value.
-std::string ShowField(const EditContext& context, FileImage image, const EditPath& path, std::string& shown);
+[[nodiscard]] std::string ShowField(const EditContext& context, FileImage image, const EditPath& path,
+                                    std::string& shown);
 
 // Gives `path` the value `value` (bytes in the files' encoding) in
 // `bytes`, a file's image of at least kImageSize bytes, and tells which
@@ -55,7 +56,8 @@ struct ValueBytes {
     }
 };
 // Returns an empty string, or why the file has no such value.
-std::string LocateValueBytes(const EditContext& context, FileImage image, const EditPath& path, ValueBytes& where);
+[[nodiscard]] std::string LocateValueBytes(const EditContext& context, FileImage image, const EditPath& path,
+                                           ValueBytes& where);
 
 // Writes `given`, where.Size() bytes in the order of `where`, into `bytes`
 // (of each byte only the value's own bits). Returns false, `bytes` as they

@@ -113,7 +113,6 @@ int ChooseColumns(const RunState& run, FileKind kind, const std::vector<const ch
 }  // namespace
 
 int RunGet(const RunState& run, const std::vector<const char*>& paths, const char* const* names, int nameCount) {
-    if (nameCount < 1) return RefuseRun(run, "rareduzuver: --get PATH needs one or more files (see rareduzuver --help)\n");
     // A path asked for twice (letter case aside, as labels are matched)
     // would make two columns of one name, which PowerShell refuses.
     for (std::size_t i = 0; i < paths.size(); ++i) {

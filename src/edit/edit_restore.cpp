@@ -28,10 +28,6 @@ void PrintRestoreText(const RunState& run, EditedFile& file, const std::string& 
 }  // namespace
 
 int RunRestore(const RunState& run, const char* const* names, int nameCount) {
-    if (run.options.format != OutputFormat::Text) {
-        return RefuseRun(run, "rareduzuver: --restore prints text only\n");
-    }
-    if (nameCount < 1) return RefuseRun(run, "rareduzuver: --restore needs one or more files (see rareduzuver --help)\n");
     bool needsFunctions = false;
     for (int i = 0; i < nameCount; ++i) {
         const FileKindName* kind = FileKindOf(names[i]);

@@ -15,6 +15,9 @@ struct SetRequest {
     const char* value;
 };
 
+// The runs below take one or more named files (the command line's mode
+// table holds their counts); --set writes text or JSON, --restore text.
+
 // Prints the value at each of `paths` of each named file, one line (or
 // row, or JSON element) per file, a column per path. Every file is read and
 // every path checked first: anything refused ends the run with status 8

@@ -89,11 +89,11 @@ int MakeChanges(const RunState& run, EditedFile& file, const std::vector<SetChan
         std::vector<std::uint8_t> kept = file.after;
         FieldSpans spans;
         if (refused.empty()) refused = SetField(file.context, file.after, change.path, change.value, spans);
+        if (refused.empty()) refused = ShowField(file.context, file.After(), change.path, shown[i]);
         if (!refused.empty()) {
             return RefuseRun(run, "rareduzuver: %s: %s: %s\n%s", file.name, change.pathText, refused.c_str(),
                              kNothingChanged);
         }
-        ShowField(file.context, file.After(), change.path, shown[i]);
         if (shown[i] == before) {
             file.after.swap(kept);
             continue;
@@ -181,9 +181,7 @@ void WriteFileJson(JsonWriter& json, const EditedFile& file, const SetFile& set,
     json.BeginArray();
     for (const SetChange& change : changes) {
         std::string before, after;
-        ShowField(file.context, file.Before(), change.path, before);
-        ShowField(file.context, file.After(), change.path, after);
-        if (before == after) continue;
+        if (!ShowChange(file, change.path, before, after) || before == after) continue;
         json.BeginObject();
         json.Key("path");
         std::string name = PathName(file.kind, change.path);
@@ -201,10 +199,6 @@ void WriteFileJson(JsonWriter& json, const EditedFile& file, const SetFile& set,
 }  // namespace
 
 int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char* const* names, int nameCount) {
-    if (run.options.format != OutputFormat::Text && run.options.format != OutputFormat::Json) {
-        return RefuseRun(run, "rareduzuver: --set prints text or JSON (--csv goes with --table or --get)\n");
-    }
-    if (nameCount < 1) return RefuseRun(run, "rareduzuver: --set PATH VALUE needs one or more files (see rareduzuver --help)\n");
     std::vector<SetFile> files(static_cast<std::size_t>(nameCount));
     FileKind kind = FileKind::Session;
     for (int i = 0; i < nameCount; ++i) {

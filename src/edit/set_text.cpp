@@ -20,9 +20,7 @@ void AddUnshownChanges(const EditedFile& file, const std::vector<SetChange>& cha
     for (const SetChange& change : changes) {
         if (change.path.target != PathTarget::KeyBinding) continue;
         std::string before, after;
-        ShowField(file.context, file.Before(), change.path, before);
-        ShowField(file.context, file.After(), change.path, after);
-        if (before == after) continue;
+        if (!ShowChange(file, change.path, before, after) || before == after) continue;
         const KeyRow row = {static_cast<std::uint8_t>(change.path.key), static_cast<std::uint8_t>(change.path.shift)};
         int at = 0;
         while (at < differences.count && (differences.rows[at].key < row.key ||
@@ -52,9 +50,7 @@ void PrintPanelChanges(const RunState& run, const EditedFile& file, const std::v
     int printed = 0;
     for (const SetChange& change : changes) {
         std::string before, after;
-        ShowField(file.context, file.Before(), change.path, before);
-        ShowField(file.context, file.After(), change.path, after);
-        if (before == after) continue;
+        if (!ShowChange(file, change.path, before, after) || before == after) continue;
         std::string name = PathName(file.kind, change.path);
         // A file's macro name can hold any byte: shown in its visible form.
         std::string shownBefore, shownAfter;
@@ -67,6 +63,11 @@ void PrintPanelChanges(const RunState& run, const EditedFile& file, const std::v
 }
 
 }  // namespace
+
+bool ShowChange(const EditedFile& file, const EditPath& path, std::string& before, std::string& after) {
+    return ShowField(file.context, file.Before(), path, before).empty() &&
+           ShowField(file.context, file.After(), path, after).empty();
+}
 
 void PrintChangeText(const RunState& run, const EditedFile& file, const char* beforeName,
                      const std::vector<SetChange>& changes) {

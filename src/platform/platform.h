@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using FileHandle = void*;
@@ -146,6 +147,13 @@ bool ResolveLink(const char* path, std::string& target);
 // one absolute name, for sorting and naming folders.
 std::string FolderOf(const std::string& path);
 bool CanonicalFolder(const std::string& folder, std::string& canonical);
+// A path as typed, split and joined as the system does: the length of its
+// folder part, up to and with its last separator ("/", and "\\" or a
+// drive's colon on Windows), 0 for a bare name; and `name` in `folder` (as
+// typed, "" for the current one), a separator put between where none ends
+// it.
+std::size_t FolderPartLength(const std::string& path);
+std::string JoinedPath(const std::string& folder, const std::string& name);
 
 // A folder opened once: every call below names an entry directly in it,
 // follows no symbolic link at that name, and reaches the folder through its
@@ -243,6 +251,10 @@ void KeepRunningOnClosedOutput();
 // single-byte encoding (ISO-8859-1). Returns false when a character has
 // no such byte.
 bool ArgumentToFileText(const char* argument, std::string& bytes);
+// Each character of a UTF-8 text up to U+00FF as the byte of the same
+// number, the way the listings and JSON documents show file bytes. Returns
+// false for anything else (a wider character, or bytes that are not UTF-8).
+bool FileTextOfUtf8(std::string_view text, std::string& bytes);
 
 // The file arguments of the many-file modes. A folder stands for the files
 // in it, and on a system whose shell hands patterns to the program as they

@@ -2,6 +2,8 @@
 // with either backend.
 #include "platform/platform_common.h"
 
+#include "platform/platform.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -54,12 +56,13 @@ FaultAction CountFaultStep(const char* (*planText)()) {
 
 // Decoded by hand: two byte patterns, where iconv would bring the C
 // library's locale data into the static executable.
-bool FileTextOfUtf8(const char* text, std::string& bytes) {
+bool FileTextOfUtf8(std::string_view text, std::string& bytes) {
     bytes.clear();
-    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (const auto* end = p + text.size(); p < end;) {
         if (*p < 0x80) {
             bytes += static_cast<char>(*p++);
-        } else if ((*p == 0xC2 || *p == 0xC3) && (p[1] & 0xC0) == 0x80) {
+        } else if ((*p == 0xC2 || *p == 0xC3) && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
             bytes += static_cast<char>(((*p & 0x03) << 6) | (p[1] & 0x3F));
             p += 2;
         } else {
@@ -67,4 +70,23 @@ bool FileTextOfUtf8(const char* text, std::string& bytes) {
         }
     }
     return true;
+}
+
+namespace {
+
+// Whether a folder as typed ends at `c`: a separator, or a drive's colon.
+bool EndsFolder(char c) { return c == '/' || c == FolderSeparator() || (FolderSeparator() == '\\' && c == ':'); }
+
+}  // namespace
+
+std::size_t FolderPartLength(const std::string& path) {
+    for (std::size_t at = path.size(); at > 0; --at) {
+        if (EndsFolder(path[at - 1])) return at;
+    }
+    return 0;
+}
+
+std::string JoinedPath(const std::string& folder, const std::string& name) {
+    if (folder.empty() || EndsFolder(folder.back())) return folder + name;
+    return folder + FolderSeparator() + name;
 }

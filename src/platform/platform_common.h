@@ -1,6 +1,6 @@
 // What both backends of the platform layer share, written once: the fault
-// plan of RAREDUZUVER_TEST_FAULT and the decoding of a UTF-8 argument into
-// the files' single-byte encoding. Included by the backends alone.
+// plan of RAREDUZUVER_TEST_FAULT and the matching of names to patterns.
+// Included by the backends alone.
 #pragma once
 
 #include <string>
@@ -14,11 +14,6 @@ enum class FaultAction { None, Fail, Stop, Pause };
 // "fail:N+" step N and every later one, "stop:N" and "pause:N" stop at
 // step N.
 FaultAction CountFaultStep(const char* (*planText)());
-
-// Each character of a UTF-8 text up to U+00FF as the byte of the same
-// number, the way the JSON output shows file bytes. Returns false for
-// anything else (a wider character, or bytes that are not UTF-8).
-bool FileTextOfUtf8(const char* text, std::string& bytes);
 
 // Whether `name` matches `pattern`, both ending in a zero unit: "*" stands
 // for any run of units, "?" for one, any other unit for one that `same`

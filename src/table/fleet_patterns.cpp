@@ -103,7 +103,7 @@ void FleetPatterns::Finish(const Table& table) {
 
 int ReadPatterns(const RunState& run, const char* const* names, int nameCount, Table& table,
                  FleetPatterns& patterns) {
-    int status = ReadFleet(run, names, nameCount, 2, false, false, &patterns, table);
+    int status = ReadFleet(run, names, nameCount, false, false, &patterns, table);
     if (status == kStatusOk) patterns.Finish(table);
     return status;
 }

@@ -161,9 +161,9 @@ public:
 };
 // LoadTable, each file also handed to `files`; with `keepColumns` false no
 // file's column is kept (`columns` holds their names alone), and with
-// `digests` each file's SHA-256 is kept in `digests`. `fewest` is the
-// fewest files the run takes.
-int ReadFleet(const RunState& run, const char* const* names, int nameCount, int fewest, bool keepColumns,
+// `digests` each file's SHA-256 is kept in `digests`. The run names one
+// file at least.
+int ReadFleet(const RunState& run, const char* const* names, int nameCount, bool keepColumns,
               bool digests, FleetFiles* files, Table& table);
 
 // The steps of LoadTable for files already in memory: the table of one

@@ -89,14 +89,11 @@ int DecodeColumn(const RunState& run, Table& table, FileImage image, TableColumn
 }  // namespace
 
 int LoadTable(const RunState& run, const char* const* names, int nameCount, Table& table) {
-    return ReadFleet(run, names, nameCount, 2, true, false, nullptr, table);
+    return ReadFleet(run, names, nameCount, true, false, nullptr, table);
 }
 
-int ReadFleet(const RunState& run, const char* const* names, int nameCount, int fewest, bool keepColumns,
-              bool digests, FleetFiles* files, Table& table) {
-    if (nameCount < fewest) {
-        return RefuseRun(run, "rareduzuver: --table needs two or more files (see rareduzuver --help)\n");
-    }
+int ReadFleet(const RunState& run, const char* const* names, int nameCount, bool keepColumns, bool digests,
+              FleetFiles* files, Table& table) {
     table.kind = FileKindOf(names[0]);
     if (!table.kind) return RefuseRun(run, "This function can only format SES, KEY, BAR, and PAD files\n");
     for (int file = 1; file < nameCount; ++file) {

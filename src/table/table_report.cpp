@@ -3,63 +3,11 @@
 // prints first), the rows chosen, then the output in the asked format.
 #include <cstdio>
 
-#include "binding/binding_cell.h"
 #include "run/load_file.h"
 #include "session/session_model.h"
 #include "table/fleet_patterns.h"
 #include "table/table.h"
 #include "table/table_report.h"
-
-TextView ShownText(const TableCell& cell, std::string& scratch) {
-    switch (cell.form) {
-        case TableCell::Form::Absent:
-            return {"", 0};
-        case TableCell::Form::Text:
-            return cell.text;
-        case TableCell::Form::Separator:
-            return {"<Separator>", 11};
-        case TableCell::Form::Number: {
-            char number[16];
-            std::snprintf(number, sizeof number, "%d", static_cast<int>(cell.number));
-            scratch = number;
-            break;
-        }
-        case TableCell::Form::Binding: {
-            const Binding& binding = cell.binding;
-            const char* type = binding.TypeName();
-            if (*type) {
-                scratch = type;
-            } else {
-                char unnamed[16];
-                std::snprintf(unnamed, sizeof unnamed, "(type %d)", binding.cell.type);
-                scratch = unnamed;
-            }
-            const FunctionText& function = binding.function;
-            if (function.ShownLength() > 0) {
-                scratch += ' ';
-                function.AppendShown(scratch);
-            }
-            if (binding.cell.iFlag && binding.cell.rFlag) {
-                scratch += " [I,R]";
-            } else if (binding.cell.iFlag) {
-                scratch += " [I]";
-            } else if (binding.cell.rFlag) {
-                scratch += " [R]";
-            }
-            break;
-        }
-    }
-    return {scratch.data(), static_cast<int>(scratch.size())};
-}
-
-std::vector<int> ShownRows(const RunState& run, const Table& table) {
-    std::vector<int> rows;
-    rows.reserve(static_cast<std::size_t>(table.rowCount));
-    for (int row = 0; row < table.rowCount; ++row) {
-        if (table.Chosen(row) && (!run.options.diff || !table.RowAlike(row))) rows.push_back(row);
-    }
-    return rows;
-}
 
 namespace {
 
@@ -98,7 +46,7 @@ constexpr int kFewestForPatternsAlone = 13;
 int PrintFleetPage(const RunState& run, const char* const* names, int nameCount, Table& table) {
     FleetPatterns patterns;
     const bool columns = nameCount < kFewestForPatternsAlone;
-    if (int status = ReadFleet(run, names, nameCount, 2, columns, false, &patterns, table); status != kStatusOk) {
+    if (int status = ReadFleet(run, names, nameCount, columns, false, &patterns, table); status != kStatusOk) {
         return status;
     }
     patterns.Finish(table);
@@ -128,7 +76,7 @@ int PrintPatterns(const RunState& run, const char* const* names, int nameCount, 
 // --long and --per-file: every file checked and its column kept, with its
 // SHA-256, before the first row goes out.
 int PrintSheet(const RunState& run, const char* const* names, int nameCount, Table& table) {
-    if (int status = ReadFleet(run, names, nameCount, 1, true, true, nullptr, table); status != kStatusOk) {
+    if (int status = ReadFleet(run, names, nameCount, true, true, nullptr, table); status != kStatusOk) {
         return status;
     }
     std::vector<int> rows = ShownRows(run, table);
@@ -138,7 +86,7 @@ int PrintSheet(const RunState& run, const char* const* names, int nameCount, Tab
 
 }  // namespace
 
-int PrintTable(RunState& run, const char* const* names, int nameCount) {
+int RefuseTableShape(const RunState& run) {
     const TableShape shape = run.options.shape;
     const bool sheet = shape == TableShape::Long || shape == TableShape::PerFile;
     if (sheet && run.options.format == OutputFormat::Html) {
@@ -149,6 +97,12 @@ int PrintTable(RunState& run, const char* const* names, int nameCount) {
         return RefuseRun(run, "rareduzuver: --per-file writes CSV (--csv) or JSON Lines (--json) "
                               "(see rareduzuver --help)\n");
     }
+    return kStatusOk;
+}
+
+int PrintTable(RunState& run, const char* const* names, int nameCount) {
+    const TableShape shape = run.options.shape;
+    const bool sheet = shape == TableShape::Long || shape == TableShape::PerFile;
     auto table = std::make_unique<Table>();
     int status;
     if (run.options.format == OutputFormat::Html) {

@@ -438,4 +438,37 @@ TEST(Convert, SessionTellsAMissingKeyTable) {
     EXPECT_EQ(run.out.find(".keymap"), std::string::npos);
 }
 
+// The key table a profile names is looked for in the profile's own folder,
+// which is split from its name as the system splits paths.
+struct KeyTableBeside : NamedCase {
+    std::string folder;   // made first, or ""
+    std::string profile;  // as named on the command line
+    std::string table;    // where the key table is written, and how the output names it
+    bool posixOnly;       // a name the Windows build reads as a path through a folder
+};
+
+class KeyTablesBeside : public testing::TestWithParam<KeyTableBeside> {};
+
+TEST_P(KeyTablesBeside, AreEmbedded) {
+    const KeyTableBeside& c = GetParam();
+    if (c.posixOnly && TestingWindowsBuild()) GTEST_SKIP() << "\\ separates a folder on Windows";
+    Sandbox sandbox;
+    if (!c.folder.empty()) sandbox.MakeFolder(c.folder);
+    SessionBuilder profile;
+    profile.Text("Last Used Host Name", "h").Text("Key File Name", "C:\\Tarnu\\k.key");
+    sandbox.Write(c.profile, profile.Build());
+    sandbox.Write(c.table, KeyTableBuilder().Build());
+    const ToolRun run = sandbox.Run({"--to", "wc3270", c.profile});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("\nwc3270.keymap: k\n! wc3270 keymap converted from " + c.table + " by "), std::string::npos)
+        << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Convert, KeyTablesBeside,
+                         testing::Values(KeyTableBeside{{"a bare name"}, "", "s.ses", "k.key", false},
+                                         KeyTableBeside{{"a folder"}, "sub", "sub/s.ses", "sub/k.key", false},
+                                         KeyTableBeside{{"a backslash in a POSIX name"}, "", "a\\s.ses", "k.key",
+                                                        true}),
+                         CaseName());
+
 }  // namespace

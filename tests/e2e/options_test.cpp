@@ -48,6 +48,59 @@ INSTANTIATE_TEST_SUITE_P(Options, HelpRequests,
                                          HelpRequest{"help before an unknown option", {"--help", "--frob-later"}}),
                          CaseName());
 
+// The meaning the help gives `option`, its lines joined: the text after
+// the usage column of its line and of the lines that go on below it.
+std::string HelpMeaning(const std::string& help, const std::string& option) {
+    constexpr std::size_t kMeaningAt = 26;
+    std::size_t at = help.find("\n     " + option + " ");
+    if (at == std::string::npos) return "";
+    std::string meaning;
+    for (++at; at < help.size();) {
+        const std::size_t end = help.find('\n', at);
+        const std::string line = help.substr(at, end - at);
+        if (!meaning.empty() && line.find_first_not_of(' ') != kMeaningAt) break;
+        if (!meaning.empty()) meaning += ' ';
+        meaning += line.size() > kMeaningAt ? line.substr(kMeaningAt) : "";
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return meaning;
+}
+
+// An option that goes with some modes only says which in the help, as its
+// refusal in any other mode (here a listing) names them.
+struct ModeNote : NamedCase {
+    std::vector<std::string> option;  // with its words
+    std::string modes;
+};
+
+class ModeNotes : public testing::TestWithParam<ModeNote> {};
+
+TEST_P(ModeNotes, NameTheModesTheRefusalNames) {
+    const ModeNote& c = GetParam();
+    Sandbox sandbox;
+    sandbox.Write("a.ses", SessionBuilder().Build());
+    const std::string& name = c.option[0];
+    const std::string meaning = HelpMeaning(sandbox.Run({"--help"}).out, name);
+    EXPECT_TRUE(meaning.starts_with("with " + c.modes + ": ")) << meaning;
+    std::vector<std::string> listing = c.option;
+    listing.push_back("a.ses");
+    ExpectRun(sandbox.Run(listing), "rareduzuver: " + name + " goes with " + c.modes + " (see rareduzuver --help)\n",
+              8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ModeNotes,
+                         testing::Values(ModeNote{{"dry run"}, {"--dry-run"}, "--set or --restore"},
+                                         ModeNote{{"no backup"}, {"--no-backup"}, "--set or --build"},
+                                         ModeNote{{"wait"}, {"--wait", "1"}, "--set, --restore or --build"},
+                                         ModeNote{{"in place"}, {"--in-place"}, "--set"},
+                                         ModeNote{{"numbered backups"}, {"--numbered-backups"}, "--set"},
+                                         ModeNote{{"CSV"}, {"--csv"}, "--check, --table or --get"},
+                                         ModeNote{{"differences"}, {"--diff"}, "--table"},
+                                         ModeNote{{"code page"}, {"--code-page", "ibm437"}, "--to"},
+                                         ModeNote{{"zero cells"}, {"--zero-cells", "attn"}, "--to"}),
+                         CaseName());
+
 TEST(Options, VersionIsOneLine) {
     Sandbox sandbox;
     ExpectRun(sandbox.Run({"--version"}), "rareduzuver 1.0\n", 0);
