@@ -174,7 +174,7 @@ std::string OutputRefusal(const CommandLine& line, const char* target, bool exis
     if (!exists && ResolveLink(target, linked)) return "is a symbolic link to no file; --output does not replace it";
     if (exists && state.folder) return "is a folder; --output writes a file";
     if (exists && !state.regular) return "is no regular file; --output writes a file, a device or a pipe";
-    for (const std::string& name : {BaseName(target), BaseName(ChangedPath(target))}) {
+    for (const std::string& name : {FileNameOf(target), FileNameOf(ChangedPath(target))}) {
         if (FileKindOf(name.c_str())) {
             return "is named as a profile, key table, toolbar or keypad, or a backup of one; --output does not "
                    "write over one";
@@ -251,7 +251,7 @@ int RunIntoFile(RunState& run, const CommandLine& line) {
         return RefuseRun(run, "rareduzuver: %s %s\n", target, refused.c_str());
     }
     const std::string path = ChangedPath(target);
-    const std::string name = BaseName(path);
+    const std::string name = FileNameOf(path);
     Folder folder;
     std::string temporary;
     std::FILE* file = nullptr;

@@ -196,15 +196,6 @@ bool IsNameOfTheTool(const std::string& name) {
     return name == ".rareduzuver.lock" || ReadLeftover(name, leftover);
 }
 
-std::string BaseName(const std::string& path) {
-    std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string PathBeside(const std::string& path, const std::string& name) {
-    return path.substr(0, path.size() - BaseName(path).size()) + name;
-}
-
 std::string NameBeside(const Folder& folder, const std::string& base, const char* role) {
     const std::string tail = std::string(".rdz-") + role + "-" + RunToken();
     std::string name = "." + base + tail;
@@ -232,7 +223,7 @@ Transaction::~Transaction() {
 }
 
 std::string Transaction::Prepared(const PlannedFile& file, const char* role) const {
-    return NameBeside(*folders_[file.folder], BaseName(file.target), role);
+    return NameBeside(*folders_[file.folder], FileNameOf(file.target), role);
 }
 
 std::string Transaction::OldTemp(const PlannedFile& file) const {
@@ -312,12 +303,11 @@ void Transaction::CleanUp(std::size_t index, std::vector<std::string>& removed) 
     std::vector<std::string> names;
     ListEntries(folder, names);
     std::sort(names.begin(), names.end());
-    const std::string place = folder.path + (folder.path.back() == '/' ? "" : "/");
     std::set<std::string> marksKept;
     for (const std::string& name : names) {
         Leftover leftover;
         if (!ReadLeftover(name, leftover) || leftover.role == "commit") continue;
-        const std::string path = place + name;
+        const std::string path = PathInFolder(folder.path, name);
         if (leftover.role == "out" && ProcessIsRunning(leftover.process)) continue;
         // Old bytes of a run killed after its renames began may be the only
         // copy of a file's earlier state: unless another file holds them,
@@ -328,8 +318,8 @@ void Transaction::CleanUp(std::size_t index, std::vector<std::string>& removed) 
             if (file.empty() || !KeptElsewhere(folder, name, file, names)) {
                 std::string kept = file.empty() ? std::string() : NumberedName(file + ".bak", names);
                 if (!kept.empty() && TooLong(folder, kept).empty() && RenameEntry(folder, name, kept, false)) {
-                    removed.push_back("Kept " + path + ", left behind by a run that ended early, as " + place + kept +
-                                      ".");
+                    removed.push_back("Kept " + path + ", left behind by a run that ended early, as " +
+                                      PathInFolder(folder.path, kept) + ".");
                     names.push_back(kept);
                     std::sort(names.begin(), names.end());
                 } else {
@@ -372,7 +362,7 @@ bool Transaction::Write(const Folder& folder, const std::string& name, FileHandl
         std::uint64_t hash = bytes.hashBeforeTail;
         std::int64_t copied = 0;
         bool written = true;
-        bool read = ReadPieces(FolderFor(bytes.tailOf), BaseName(bytes.tailOf), bytes.tailAt, nullptr,
+        bool read = ReadPieces(FolderFor(bytes.tailOf), FileNameOf(bytes.tailOf), bytes.tailAt, nullptr,
                                [&](const std::uint8_t* piece, std::size_t size) {
                                    hash = BytesHash(piece, size, hash);
                                    copied += static_cast<std::int64_t>(size);
@@ -411,8 +401,8 @@ bool Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, const Fi
     }
     file.folder = held->second;
     const Folder& folder = *folders_[file.folder];
-    const std::string name = BaseName(file.target);
-    const std::string backupName = file.backup.empty() ? std::string() : BaseName(file.backup);
+    const std::string name = FileNameOf(file.target);
+    const std::string backupName = file.backup.empty() ? std::string() : FileNameOf(file.backup);
     // Every name the change needs, and the backup it keeps, found fit and
     // free to be replaced before anything is written: the renames that
     // follow the first one must not fail for want of them.
@@ -514,13 +504,13 @@ bool Transaction::Verify(const PlannedFile& file, std::string& why) {
     const Folder& folder = *folders_[file.folder];
     FileState now;
     if (file.created) {
-        if (!EntryState(folder, BaseName(file.target), now)) return true;
+        if (!EntryState(folder, FileNameOf(file.target), now)) return true;
         why = "another program made it since this run looked; it is left as that program wrote it";
         return false;
     }
     // Every byte, read again a piece at a time.
     std::uint64_t hash = kEmptyHash;
-    if (!ReadPieces(folder, BaseName(file.target), 0, &now, [&hash](const std::uint8_t* piece, std::size_t size) {
+    if (!ReadPieces(folder, FileNameOf(file.target), 0, &now, [&hash](const std::uint8_t* piece, std::size_t size) {
             hash = BytesHash(piece, size, hash);
             return true;
         })) {
@@ -539,7 +529,7 @@ bool Transaction::Verify(const PlannedFile& file, std::string& why) {
 // before changedTo, so the new file is read no further.
 bool Transaction::Put(PlannedFile& file) {
     const Folder& folder = *folders_[file.folder];
-    const std::string name = BaseName(file.target);
+    const std::string name = FileNameOf(file.target);
     if (!file.inPlace) return RenameEntry(folder, Prepared(file, "new"), name, !file.created);
     std::vector<std::uint8_t> bytes;
     FileState state;
@@ -554,7 +544,7 @@ bool Transaction::Put(PlannedFile& file) {
 
 bool Transaction::Undo(PlannedFile& file) {
     const Folder& folder = *folders_[file.folder];
-    const std::string name = BaseName(file.target);
+    const std::string name = FileNameOf(file.target);
     if (file.created) return RemoveEntry(folder, name);
     if (!file.inPlace) return RenameEntry(folder, Prepared(file, "old"), name);
     // The bytes Put wrote take their old values back, and a file the change
@@ -640,10 +630,10 @@ void Transaction::KeepBackups(std::vector<PlannedFile>& files) {
         if (file.inPlace) RemoveEntry(folder, Prepared(file, "new"));
         if (file.created || file.backup.empty()) continue;
         // The earlier backup is never replaced unless it was numbered first.
-        const std::string backupName = BaseName(file.backup);
+        const std::string backupName = FileNameOf(file.backup);
         FileState earlier;
         bool moved = file.numberedBackup.empty() || !EntryState(folder, backupName, earlier) ||
-                     RenameEntry(folder, backupName, BaseName(file.numberedBackup), false);
+                     RenameEntry(folder, backupName, FileNameOf(file.numberedBackup), false);
         if (moved && RenameEntry(folder, oldName, backupName)) {
             file.oldBytesAt = OldBytesPlace::Backup;
             continue;

@@ -107,10 +107,6 @@ std::string NameBeside(const Folder& folder, const std::string& base, const char
 // folder on Windows).
 bool IsNameOfTheTool(const std::string& name);
 
-// The last part of a path, and the path with its last part replaced.
-std::string BaseName(const std::string& path);
-std::string PathBeside(const std::string& path, const std::string& name);
-
 class Transaction {
 public:
     Transaction(const RunState& run, const KeepOptions& keep) : run_(run), keep_(keep) {}

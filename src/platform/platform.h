@@ -145,6 +145,14 @@ bool ResolveLink(const char* path, std::string& target);
 // The folder part of a path ("." for a bare name), and the same folder as
 // one absolute name, for sorting and naming folders.
 std::string FolderOf(const std::string& path);
+// The last part of a path, split where the system splits it ("/", and on
+// Windows also "\\" and a drive's ":"); the path with that part replaced by
+// `name`; and the entry `name` of `folder`, joined by "/" (which every
+// system takes) unless the folder ends with a separator (or on Windows is a
+// drive, "C:").
+std::string FileNameOf(const std::string& path);
+std::string PathBeside(const std::string& path, const std::string& name);
+std::string PathInFolder(const std::string& folder, const std::string& name);
 bool CanonicalFolder(const std::string& folder, std::string& canonical);
 
 // A folder opened once: every call below names an entry directly in it,

@@ -328,6 +328,11 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string FileNameOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool CanonicalFolder(const std::string& folder, std::string& canonical) {
     char resolved[PATH_MAX];
     if (!realpath(folder.c_str(), resolved)) return Fail(errno);

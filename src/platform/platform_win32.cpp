@@ -362,6 +362,12 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash + 1);
 }
 
+std::string FileNameOf(const std::string& path) {
+    std::size_t slash = path.find_last_of("\\/");
+    if (slash == std::string::npos) return path.size() >= 2 && path[1] == ':' ? path.substr(2) : path;
+    return path.substr(slash + 1);
+}
+
 bool CanonicalFolder(const std::string& folder, std::string& canonical) {
     wchar_t full[32768];
     DWORD length = GetFullPathNameW(WideName(folder.c_str()).c_str(), 32768, full, nullptr);
