@@ -72,6 +72,11 @@ enum class ConsoleText : std::uint8_t { AnsiCodePage, Utf8OrLatin1 };
 std::FILE* OpenConsoleBuffer();
 // Returns false when the console took not all of it.
 bool ShowOnConsole(std::FILE* gathered, ConsoleText text);
+// A stream for text that a run gathers before it knows where it goes,
+// read back with the standard calls and removed on close: an unnamed file
+// of the system's temporary folder, written and read as bytes. Returns
+// nullptr with LastErrorCode() set.
+std::FILE* OpenScratchFile();
 // Shows `line` (ASCII) on the console at once, over the last line shown
 // so, for the progress of a long run; nothing when standard output is no
 // console. An empty line clears it; a line to `keep` stays, ending in a

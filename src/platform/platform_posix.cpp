@@ -785,6 +785,12 @@ void DiscardOutputFile(std::FILE* stream, const Folder& folder, const std::strin
     std::fclose(stream);
 }
 
+std::FILE* OpenScratchFile() {
+    std::FILE* stream = std::tmpfile();
+    if (!stream) Fail(errno);
+    return stream;
+}
+
 // A terminal here takes the bytes as they are.
 std::FILE* OpenConsoleBuffer() { return nullptr; }
 bool ShowOnConsole(std::FILE*, ConsoleText) { return true; }
