@@ -699,3 +699,22 @@ void Transaction::RemoveMarks() {
     }
     marked_ = still;
 }
+
+OutputTransaction::~OutputTransaction() {
+    if (stream_) DiscardOutputFile(stream_, folder_, temporary_);
+    CloseFolder(folder_);
+}
+
+bool OutputTransaction::Hold(const std::string& path) {
+    name_ = FileNameOf(path);
+    if (!OpenFolder(FolderOf(path).c_str(), folder_)) return false;
+    temporary_ = NameBeside(folder_, name_, "out");
+    stream_ = CreateOutputFile(folder_, temporary_);
+    return stream_ != nullptr;
+}
+
+bool OutputTransaction::Commit() {
+    std::FILE* stream = stream_;
+    stream_ = nullptr;  // closed by the commit, whatever it comes to
+    return CommitOutputFile(stream, folder_, temporary_, name_);
+}

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -189,6 +190,34 @@ private:
     std::vector<std::size_t> marked_;               // the folders marked as renames begun
     // The hash of each file whose rest was copied, over all its bytes.
     std::map<std::string, std::uint64_t> wholeHashes_;
+};
+
+// The output of a run written into a file (--output FILE) as a transaction
+// of that one file: Hold opens the folder of `path` (a link's target) and
+// makes the new file beside it, .FILE.rdz-out-RUN, a stream the run writes
+// into; Commit flushes it and renames it over the file in one step; one
+// ended without a commit is removed. The folder is not held against other
+// runs (the run may be changing files there itself), and no step here is
+// one of the fault plan's, which count the steps of the run's own change.
+class OutputTransaction {
+public:
+    OutputTransaction() = default;
+    ~OutputTransaction();
+    OutputTransaction(const OutputTransaction&) = delete;
+    OutputTransaction& operator=(const OutputTransaction&) = delete;
+
+    // Returns false with LastErrorCode() set when the folder cannot be
+    // opened or the new file made.
+    [[nodiscard]] bool Hold(const std::string& path);
+    std::FILE* Stream() const { return stream_; }
+    // Returns false with LastErrorCode() set, the new file removed.
+    [[nodiscard]] bool Commit();
+
+private:
+    Folder folder_;
+    std::string name_;
+    std::string temporary_;
+    std::FILE* stream_ = nullptr;
 };
 
 // The exit status after a failed rollback: some files changed, some not.
