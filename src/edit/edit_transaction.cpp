@@ -7,7 +7,6 @@
 #include <cstring>
 #include <set>
 
-
 namespace {
 
 // The run's part of every name it writes: its process number and eight
@@ -23,11 +22,16 @@ constexpr char kChangedMeanwhile[] =
     "another program changed it since this run read it; it is left as that program wrote it";
 
 // A refusal's message, as the run's own refusals word them: "rareduzuver:
-// WHO: WHY", then the system's code and text when there is one.
+// WHO: WHY", then the system's code and text.
+std::string Refusal(const std::string& who, const std::string& why) {
+    return "rareduzuver: " + who + ": " + why + "\n";
+}
 std::string Refusal(const std::string& who, const std::string& why, int code) {
-    std::string text = "rareduzuver: " + who + ": " + why + "\n";
-    if (code != 0) text += "rc=" + std::to_string(code) + " msg=" + SystemErrorText(code);
-    return text;
+    return Refusal(who, why) + "rc=" + std::to_string(code) + " msg=" + SystemErrorText(code);
+}
+// A refusal of a file being staged, with the system's code when it gave one.
+std::string StageRefusal(const std::string& who, const std::string& why, int code = 0) {
+    return code == 0 ? Refusal(who, why) : Refusal(who, why, code);
 }
 
 // A refusal of a commit, which replaced no file.
@@ -283,8 +287,7 @@ std::string Transaction::Hold(const std::vector<std::string>& paths) {
             if (held == 0) {
                 return Refusal(canonical, "another run of the tool is changing files in this folder (waited " +
                                               std::to_string(keep_.waitSeconds) +
-                                              " seconds; --wait SECONDS waits longer)",
-                               0);
+                                              " seconds; --wait SECONDS waits longer)");
             }
             return Refusal(canonical, "the folder cannot be held against other runs", code);
         }
@@ -317,12 +320,12 @@ void Transaction::CleanUp(std::size_t index) {
                 std::string kept = file.empty() ? std::string() : NumberedName(file + ".bak", names);
                 if (!kept.empty() && TooLong(folder, kept).empty() && RenameEntry(folder, name, kept, false)) {
                     removed_.push_back("Kept " + path + ", left behind by a run that ended early, as " +
-                                      PathInFolder(folder.path, kept) + ".");
+                                       PathInFolder(folder.path, kept) + ".");
                     names.push_back(kept);
                     std::sort(names.begin(), names.end());
                 } else {
                     removed_.push_back("Left " + path + " where it is: a run that ended early left it, and no other "
-                                      "file holds its bytes.");
+                                       "file holds its bytes.");
                     marksKept.insert(CommitMark(leftover.token));
                 }
                 continue;
@@ -403,7 +406,7 @@ std::string Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, c
     int code = 0;
     auto held = folderOf_.find(FolderOf(file.target));
     if (held == folderOf_.end()) {
-        return Refusal(file.shown, kChangedMeanwhile, 0);
+        return StageRefusal(file.shown, kChangedMeanwhile);
     }
     file.folder = held->second;
     const Folder& folder = *folders_[file.folder];
@@ -415,20 +418,20 @@ std::string Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, c
     FileState backup;
     bool hasBackup = !backupName.empty() && EntryState(folder, backupName, backup);
     if (hasBackup && !backup.regular && !backup.link) {
-        return Refusal(file.shown, file.backup + " is not a file, so the backup cannot take its name", 0);
+        return StageRefusal(file.shown, file.backup + " is not a file, so the backup cannot take its name");
     }
     if (std::string tooLong = backupName.empty() ? "" : TooLong(folder, backupName); !tooLong.empty()) {
-        return Refusal(file.shown, "its backup " + file.backup + " would be " + tooLong, 0);
+        return StageRefusal(file.shown, "its backup " + file.backup + " would be " + tooLong);
     }
     if (std::string refused = FolderRefusal(folder); !refused.empty()) {
-        return Refusal(file.shown, "its folder " + refused + ", so no file in it can be replaced", 0);
+        return StageRefusal(file.shown, "its folder " + refused + ", so no file in it can be replaced");
     }
     if (std::string refused = file.created ? "" : EntryRefusal(folder, name); !refused.empty()) {
-        return Refusal(file.shown, "the file " + refused, 0);
+        return StageRefusal(file.shown, "the file " + refused);
     }
     if (std::string refused = hasBackup ? EntryRefusal(folder, backupName) : ""; !refused.empty()) {
-        return Refusal(file.shown, "the earlier backup " + file.backup + " " + refused + ", so it cannot be replaced",
-                       0);
+        return StageRefusal(file.shown,
+                            "the earlier backup " + file.backup + " " + refused + ", so it cannot be replaced");
     }
     file.replacedBackup = hasBackup;
     if (hasBackup && keep_.numbered) {
@@ -437,16 +440,15 @@ std::string Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, c
         const std::string numbered = NumberedName(backupName, names);
         file.numberedBackup = PathBeside(file.backup, numbered);
         if (std::string tooLong = TooLong(folder, numbered); !tooLong.empty()) {
-            return Refusal(file.shown,
-                           "the earlier " + file.backup + " would be kept as " + file.numberedBackup + ", " + tooLong, 0);
+            return StageRefusal(file.shown, "the earlier " + file.backup + " would be kept as " +
+                                                file.numberedBackup + ", " + tooLong);
         }
     }
     file.inPlace = keep_.inPlace && !file.created;
     if (file.state.links > 1 && !file.inPlace) {
-        return Refusal(file.shown,
-                       "the file has " + std::to_string(file.state.links) +
-                           " names (hard links), which a new file would part (--in-place writes into the file itself)",
-                       0);
+        return StageRefusal(file.shown, "the file has " + std::to_string(file.state.links) +
+                                            " names (hard links), which a new file would part (--in-place writes "
+                                            "into the file itself)");
     }
     // The file as read, opened in the folder itself, lends its owner, mode
     // and attributes to the new files.
@@ -454,16 +456,15 @@ std::string Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, c
     if (!file.created) {
         FileState now;
         if (EntryState(folder, name, now) && now.link) {
-            return Refusal(file.shown,
-                           "it is a symbolic link in its folder, and a change follows no link at the name it replaces",
-                           0);
+            return StageRefusal(file.shown, "it is a symbolic link in its folder, and a change follows no link at the "
+                                            "name it replaces");
         }
         if (!OpenEntry(folder, name, &like)) {
-            return Refusal(file.shown, "it is gone or cannot be read since this run read it", LastErrorCode());
+            return StageRefusal(file.shown, "it is gone or cannot be read since this run read it", LastErrorCode());
         }
         if (!OpenedFileState(like, now) || now.device != file.state.device || now.inode != file.state.inode) {
             CloseFile(like);
-            return Refusal(file.shown, kChangedMeanwhile, 0);
+            return StageRefusal(file.shown, kChangedMeanwhile);
         }
     }
     const std::string oldName = NameBeside(folder, name, "old");
@@ -474,7 +475,7 @@ std::string Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, c
         written = false;
     }
     if (like) CloseFile(like);
-    if (!written) return Refusal(file.shown, why, code);
+    if (!written) return StageRefusal(file.shown, why, code);
     if (!file.created) file.oldCopy = PathBeside(file.target, oldName);
     if (!oldBytes.tailOf.empty()) file.hash = wholeHashes_[oldBytes.tailOf];
     if (file.inPlace) {
@@ -569,14 +570,15 @@ CommitResult Transaction::Commit() {
         if (!FlushPrepared(*folders_[index])) {
             int code = LastErrorCode();
             Discard();
-            return Refused(Refusal(folders_[index]->path, "the files prepared here cannot be flushed to the disk", code));
+            return Refused(
+                Refusal(folders_[index]->path, "the files prepared here cannot be flushed to the disk", code));
         }
     }
     for (PlannedFile& file : files_) {
         std::string why;
         if (file.fate == FileFate::Prepared && !Verify(file, why)) {
             Discard();
-            return Refused(Refusal(file.shown, why, 0));
+            return Refused(Refusal(file.shown, why));
         }
     }
     // A run killed from here on may leave old bytes found nowhere else: the
