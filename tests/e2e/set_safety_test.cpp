@@ -587,6 +587,19 @@ TEST(SetFiles, ANameHoldingABackslashIsOneFileOnPosix) {
     EXPECT_EQ(Names(sandbox), (std::vector<std::string>{"a.json", "a\\b.ses", "a\\b.ses.bak", "b.ses"}));
 }
 
+// On Windows "Z:a.ses" names a.ses in the current folder of drive Z:
+// (where Wine has the sandbox): the change is made there, beside it.
+TEST(SetFiles, ADriveRelativeNameIsChangedInItsDrivesCurrentFolder) {
+    if (!TestingWindowsBuild()) GTEST_SKIP() << "drives are Windows's";
+    Sandbox sandbox;
+    sandbox.Write("a.ses", Profile(23));
+    ExpectRun(sandbox.Run({"--set", "Last Used Port", "1", "Z:a.ses"}), PortChange("Z:a.ses.bak", "Z:a.ses", 23, 1),
+              0);
+    EXPECT_EQ(ReadBack(sandbox, "a.ses"), Profile(1));
+    EXPECT_EQ(ReadBack(sandbox, "a.ses.bak"), Profile(23));
+    EXPECT_EQ(Names(sandbox), (std::vector<std::string>{"a.ses", "a.ses.bak"}));
+}
+
 // A name whose backup would be longer than the file system takes (the
 // files prepared beside it shorten their names to fit).
 TEST(SetFiles, ANameTooLongForTheFileBesideItChangesNoFile) {
