@@ -127,11 +127,9 @@ struct SetFile {
     bool repeated = false;  // the same file named again: changed once
     bool changes = false;
     std::size_t staged = 0;  // its place among the transaction's files, when it changes
-    // Its comparison as text, gathered, headed with the name `textBefore`
-    // gives its old bytes; or, for JSON, each value changed.
+    // Its comparison as text, gathered; or, for JSON, each value changed.
     std::int64_t textFrom = 0;
     std::int64_t textTo = 0;
-    std::string textBefore;
     struct Value {
         std::string path, before, after;
     };
@@ -139,11 +137,11 @@ struct SetFile {
 };
 
 // The name the comparison gives the old bytes: where they are kept (the
-// backup, or the numbered backup that took them when the backup could
-// not), otherwise the file's own.
-std::string BeforeName(const SetFile& file, const PlannedFile* planned) {
+// backup, or, once the commit is done, the numbered backup that took them
+// when the backup could not), otherwise the file's own.
+std::string BeforeName(const SetFile& file, const PlannedFile* planned, bool committed = true) {
     if (!planned || planned->backup.empty()) return file.name;
-    if (planned->oldBytesAt == OldBytesPlace::KeptAs) return planned->keptAs;
+    if (committed && planned->oldBytesAt == OldBytesPlace::KeptAs) return planned->keptAs;
     return planned->target == file.name ? std::string(file.name) + ".bak" : planned->backup;
 }
 
@@ -260,9 +258,9 @@ private:
     // comparison.
     void Gather(SetFile& file, const EditedFile& edited, const PlannedFile* planned) {
         if (!json_) {
-            file.textBefore = BeforeName(file, planned);
+            const std::string beforeName = BeforeName(file, planned);
             file.textFrom = text_.End();
-            PrintChangeText(text_.Into(run_), edited, file.textBefore.c_str(), changes_);
+            PrintChangeText(text_.Into(run_), edited, beforeName.c_str(), changes_);
             file.textTo = text_.End();
             return;
         }
@@ -282,10 +280,13 @@ private:
         std::string text = text_.Part(file.textFrom, file.textTo);
         // Old bytes that a numbered backup took are named by it.
         const std::string beforeName = BeforeName(file, planned);
-        const char* extension = NamesOf(kind_).extension;
-        const std::string heading = ComparisonHeading(extension, file.textBefore.c_str(), file.name);
-        if (planned && beforeName != file.textBefore && text.starts_with(heading)) {
-            text.replace(0, heading.size(), ComparisonHeading(extension, beforeName.c_str(), file.name));
+        if (planned && planned->oldBytesAt == OldBytesPlace::KeptAs) {
+            const char* extension = NamesOf(kind_).extension;
+            const std::string staged = BeforeName(file, planned, false);
+            const std::string heading = ComparisonHeading(extension, staged.c_str(), file.name);
+            if (text.starts_with(heading)) {
+                text.replace(0, heading.size(), ComparisonHeading(extension, beforeName.c_str(), file.name));
+            }
         }
         std::fwrite(text.data(), 1, text.size(), run_.out);
         if (planned && !planned->backupTrouble.empty()) {
