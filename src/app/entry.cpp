@@ -182,7 +182,7 @@ std::string OutputRefusal(const CommandLine& line, const char* target, bool exis
     if (!exists && ResolveLink(target, linked)) return "is a symbolic link to no file; --output does not replace it";
     if (exists && state.folder) return "is a folder; --output writes a file";
     if (exists && !state.regular) return "is no regular file; --output writes a file, a device or a pipe";
-    for (const std::string& name : {BaseName(target), BaseName(ChangedPath(target))}) {
+    for (const std::string& name : {FileNameOf(target), FileNameOf(ChangedPath(target))}) {
         if (FileKindOf(name.c_str())) {
             return "is named as a profile, key table, toolbar or keypad, or a backup of one; --output does not "
                    "write over one";
@@ -258,31 +258,14 @@ int RunIntoFile(RunState& run, const CommandLine& line) {
     if (std::string refused = OutputRefusal(line, target, exists, state); !refused.empty()) {
         return RefuseRun(run, "rareduzuver: %s %s\n", target, refused.c_str());
     }
-    const std::string path = ChangedPath(target);
-    const std::string name = BaseName(path);
-    Folder folder;
-    std::string temporary;
-    std::FILE* file = nullptr;
-    if (OpenFolder(FolderOf(path).c_str(), folder)) {
-        temporary = NameBeside(folder, name, "out");
-        file = CreateOutputFile(folder, temporary);
-    }
-    if (!file) {
-        int status = CannotWrite(run, target);
-        CloseFolder(folder);
-        return status;
-    }
-    int status = RunAskedModeInto(run, line, file);
+    OutputTransaction output;
+    if (!output.Hold(ChangedPath(target))) return CannotWrite(run, target);
+    int status = RunAskedModeInto(run, line, output.Stream());
     if (status == kStatusError) {
-        CopyStream(file, run.out);
-        DiscardOutputFile(file, folder, temporary);
-        CloseFolder(folder);
+        CopyStream(output.Stream(), run.out);
         return status;
     }
-    bool committed = CommitOutputFile(file, folder, temporary, name);
-    int code = LastErrorCode();
-    CloseFolder(folder);
-    if (!committed) return OutputFailed(run, line, target, code);
+    if (!output.Commit()) return OutputFailed(run, line, target, LastErrorCode());
     return status;
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "binding/binding_cell.h"
+#include "edit/change_report.h"
 #include "edit/edit_field.h"
 #include "edit/edit_files.h"
 #include "edit/edit_path.h"
@@ -459,17 +460,13 @@ bool ReadObjects(const Json& document, FileKind kind, std::vector<DocumentObject
 // kept as NAME.bak); a new one is prepared beside its place like any other
 // and renamed into it.
 int WriteTarget(const RunState& run, const char* target, const std::vector<std::uint8_t>& bytes) {
-    KeepOptions keep;
-    keep.waitSeconds = run.options.waitSeconds;
-    keep.backup = !run.options.noBackup;
-    Transaction transaction(run, keep);
-    std::vector<std::string> removed;
+    KeepOptions keep = KeepOptionsOf(run.options);
+    keep.numbered = false;
+    keep.inPlace = false;
+    Transaction transaction(keep);
     std::string changed = ChangedPath(target);
-    KeepRunningOnClosedOutput();
-    if (int status = transaction.HoldFolders({changed}, kNothingWritten, removed); status != kStatusOk) return status;
-    for (const std::string& line : removed) std::fprintf(run.out, "%s\n", line.c_str());
-    std::vector<PlannedFile> planned(1);
-    PlannedFile& plan = planned[0];
+    if (int status = HoldForRun(run, transaction, {changed}, kNothingWritten, true); status != kStatusOk) return status;
+    PlannedFile plan;
     plan.shown = target;
     plan.target = changed;
     FileState state;
@@ -491,16 +488,12 @@ int WriteTarget(const RunState& run, const char* target, const std::vector<std::
     FileBytes newBytes;
     newBytes.block = bytes.data();
     newBytes.blockSize = bytes.size();
-    std::string why;
-    int code = 0;
-    if (!transaction.Prepare(plan, BytesOf(old, old.before, old.length, changed), newBytes, why, code)) {
-        transaction.Discard(planned);
-        if (code == 0) return RefuseRun(run, "rareduzuver: %s: %s\n%s", target, why.c_str(), kNothingWritten);
-        return RefuseRun(run, "rareduzuver: %s: %s\nrc=%d msg=%s%s", target, why.c_str(), code, SystemErrorText(code),
-                         kNothingWritten);
+    if (std::string refusal = transaction.Stage(plan, BytesOf(old, old.before, old.length, changed), newBytes);
+        !refusal.empty()) {
+        return RefuseChange(run, refusal, kNothingWritten);
     }
-    if (int status = transaction.Commit(planned); status != kStatusOk) return status;
-    transaction.Finish(planned);
+    if (int status = CommitForRun(run, transaction); status != kStatusOk) return status;
+    for (const PlannedFile& file : transaction.Files()) std::fputs(file.backupTrouble.c_str(), run.out);
     return kStatusOk;
 }
 

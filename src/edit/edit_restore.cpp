@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "edit/change_report.h"
 #include "edit/edit_runs.h"
 #include "edit/edit_transaction.h"
 #include "edit/set_changes.h"
@@ -25,6 +26,26 @@ void PrintRestoreText(const RunState& run, EditedFile& file, const std::string& 
     std::fputs(same ? "Files are identical\n" : "Files differ\n", run.out);
 }
 
+// Stages the swap of the file and its backup: the file takes its backup's
+// bytes, the backup the file's, each side's tail past the bytes read
+// copied from its own file.
+std::string StageSwap(Transaction& transaction, const EditedFile& current, const EditedFile& backup,
+                      const std::string& target, const std::string& backupPath) {
+    PlannedFile toFile, toBackup;
+    toFile.shown = current.name;
+    toFile.target = target;
+    toFile.state = current.state;
+    toFile.hash = current.hash;
+    toBackup.shown = backup.name;
+    toBackup.target = backupPath;
+    toBackup.state = backup.state;
+    toBackup.hash = backup.hash;
+    FileBytes currentBytes = BytesOf(current, current.before, current.length, target);
+    FileBytes backupBytes = BytesOf(backup, backup.before, backup.length, backupPath);
+    std::string refusal = transaction.Stage(toFile, currentBytes, backupBytes);
+    return refusal.empty() ? transaction.Stage(toBackup, backupBytes, currentBytes) : refusal;
+}
+
 }  // namespace
 
 int RunRestore(const RunState& run, const char* const* names, int nameCount) {
@@ -44,94 +65,46 @@ int RunRestore(const RunState& run, const char* const* names, int nameCount) {
     KeepOptions keep;
     keep.waitSeconds = run.options.waitSeconds;
     keep.backup = false;
-    Transaction transaction(run, keep);
+    Transaction transaction(keep);
     bool dryRun = run.options.dryRun;
     std::vector<std::string> targets;
     for (int i = 0; i < nameCount; ++i) targets.push_back(ChangedPath(names[i]));
     if (!dryRun) {
-        KeepRunningOnClosedOutput();
-        std::vector<std::string> removed;
-        if (int status = transaction.HoldFolders(targets, kNothingRestored, removed); status != kStatusOk) {
+        if (int status = HoldForRun(run, transaction, targets, kNothingRestored, true); status != kStatusOk) {
             return status;
         }
-        for (const std::string& name : removed) {
-            std::fprintf(run.out, "%s\n", name.c_str());
-        }
     }
-    // Two entries per file: the file takes its backup's bytes, the backup
-    // the file's.
-    std::vector<PlannedFile> planned;
-    std::vector<std::string> backupNames;
+    // Each file's comparison, gathered as it is read: the file's bytes now
+    // against its backup's, which it takes.
+    GatheredText text;
+    if (int status = text.Open(run, kNothingRestored); status != kStatusOk) return status;
+    const RunState gathering = text.Into(run);
     for (int i = 0; i < nameCount; ++i) {
-        std::string backupPath = targets[static_cast<std::size_t>(i)] + ".bak";
-        std::string backupName = targets[static_cast<std::size_t>(i)] == names[i] ? std::string(names[i]) + ".bak"
-                                                                                   : backupPath;
-        backupNames.push_back(backupName);
+        const std::string& target = targets[static_cast<std::size_t>(i)];
+        std::string backupPath = target + ".bak";
+        std::string backupName = target == names[i] ? std::string(names[i]) + ".bak" : backupPath;
         EditedFile current, backup;
         current.name = names[i];
         current.kind = FileKindOf(names[i])->kind;
-        backup.name = backupNames.back().c_str();
+        backup.name = backupName.c_str();
         backup.readFrom = backupPath.c_str();
         backup.kind = current.kind;
         if (int status = LoadEditedFile(run, &functions, true, kNothingRestored, current); status != kStatusOk ||
             (status = LoadEditedFile(run, &functions, true, kNothingRestored, backup)) != kStatusOk) {
-            transaction.Discard(planned);
             return status;
         }
-        if (dryRun) continue;
-        PlannedFile toFile, toBackup;
-        toFile.shown = names[i];
-        toFile.target = targets[static_cast<std::size_t>(i)];
-        toFile.state = current.state;
-        toFile.hash = current.hash;
-        toBackup.shown = backupName;
-        toBackup.target = backupPath;
-        toBackup.state = backup.state;
-        toBackup.hash = backup.hash;
-        // Each side's tail, past the bytes read, is copied from its own file.
-        FileBytes currentBytes = BytesOf(current, current.before, current.length, toFile.target);
-        FileBytes backupBytes = BytesOf(backup, backup.before, backup.length, toBackup.target);
-        for (auto [plan, from, to] : {std::tuple{&toFile, &currentBytes, &backupBytes},
-                                      std::tuple{&toBackup, &backupBytes, &currentBytes}}) {
-            std::string why;
-            int code = 0;
-            planned.push_back(*plan);
-            if (!transaction.Prepare(planned.back(), *from, *to, why, code)) {
-                transaction.Discard(planned);
-                if (code == 0) return RefuseRun(run, "rareduzuver: %s: %s\n%s", plan->shown.c_str(), why.c_str(),
-                                                kNothingRestored);
-                return RefuseRun(run, "rareduzuver: %s: %s\nrc=%d msg=%s%s", plan->shown.c_str(), why.c_str(), code,
-                                 SystemErrorText(code), kNothingRestored);
+        if (!dryRun) {
+            if (std::string refusal = StageSwap(transaction, current, backup, target, backupPath); !refusal.empty()) {
+                return RefuseChange(run, refusal, kNothingRestored);
             }
         }
+        current.after = backup.before;
+        PrintRestoreText(gathering, current, backupName);
     }
     if (!dryRun) {
-        if (int status = transaction.Commit(planned); status != kStatusOk) return status;
+        if (int status = CommitForRun(run, transaction); status != kStatusOk) return status;
     }
-    for (int i = 0; i < nameCount; ++i) {
-        // After the swap the backup holds the file's old bytes; in a dry run
-        // the file still does.
-        EditedFile file, other;
-        file.name = names[i];
-        file.kind = FileKindOf(names[i])->kind;
-        std::string backupPath = targets[static_cast<std::size_t>(i)] + ".bak";
-        if (dryRun) {
-            file.readFrom = nullptr;
-            other.readFrom = backupPath.c_str();
-        } else {
-            file.readFrom = backupPath.c_str();
-            other.readFrom = nullptr;
-        }
-        other.name = names[i];
-        other.kind = file.kind;
-        if (LoadEditedFile(run, &functions, false, "", file) != kStatusOk ||
-            LoadEditedFile(run, &functions, false, "", other) != kStatusOk) {
-            continue;
-        }
-        file.after = other.before;
-        PrintRestoreText(run, file, backupNames[static_cast<std::size_t>(i)]);
-    }
-    transaction.Finish(planned);
+    text.CopyTo(run.out);
     if (dryRun) std::fputs("\nDry run: no file was written.\n", run.out);
     return kStatusOk;
 }

@@ -9,11 +9,13 @@
 #include <string>
 #include <utility>
 
+#include "edit/change_report.h"
 #include "edit/edit_runs.h"
 #include "edit/edit_transaction.h"
 #include "edit/set_changes.h"
 #include "output/json_writer.h"
 #include "output/visible_text.h"
+#include "run/report_heading.h"
 #include "run/report_json.h"
 #include "platform/platform.h"
 
@@ -118,230 +120,262 @@ int MakeChanges(const RunState& run, EditedFile& file, const std::vector<SetChan
     return kStatusOk;
 }
 
-// What a run needs of each named file once its bytes are gone: its fate
-// and where its old bytes are.
+// What a run keeps of each named file once its bytes are gone: what is
+// printed of its change.
 struct SetFile {
-    const char* name;
-    std::size_t planned = 0;  // its entry in the transaction, when it changes
-    bool changes = false;
+    const char* name = "";
     bool repeated = false;  // the same file named again: changed once
+    bool changes = false;
+    std::size_t staged = 0;  // its place among the transaction's files, when it changes
+    // Its comparison as text, gathered; or, for JSON, each value changed.
+    std::int64_t textFrom = 0;
+    std::int64_t textTo = 0;
+    struct Value {
+        std::string path, before, after;
+    };
+    std::vector<Value> values;
 };
 
 // The name the comparison gives the old bytes: where they are kept (the
-// backup, or the numbered backup that took them when the backup could
-// not), otherwise the file's own.
-std::string BeforeName(const SetFile& file, const PlannedFile* planned) {
+// backup, or, once the commit is done, the numbered backup that took them
+// when the backup could not), otherwise the file's own.
+std::string BeforeName(const SetFile& file, const PlannedFile* planned, bool committed = true) {
     if (!planned || planned->backup.empty()) return file.name;
-    if (planned->oldBytesAt == OldBytesPlace::KeptAs) return planned->keptAs;
+    if (committed && planned->oldBytesAt == OldBytesPlace::KeptAs) return planned->keptAs;
     return planned->target == file.name ? std::string(file.name) + ".bak" : planned->backup;
 }
 
-// The file's change as text: its comparison, then what became of an earlier
-// backup.
-void PrintFileText(const RunState& run, const EditedFile& file, const SetFile& set, const PlannedFile* planned,
-                   const KeepOptions& keep, const std::vector<SetChange>& changes) {
-    std::string beforeName = BeforeName(set, planned);
-    PrintChangeText(run, file, beforeName.c_str(), changes);
-    if (planned && !planned->backupTrouble.empty()) {
-        std::fputs(planned->backupTrouble.c_str(), run.out);
-    } else if (planned && planned->replacedBackup && !run.options.dryRun) {
-        if (keep.numbered) {
-            std::fprintf(run.out, "The earlier %s is kept as %s.\n", beforeName.c_str(),
-                         planned->numberedBackup.empty() ? "a numbered backup" : planned->numberedBackup.c_str());
-        } else {
-            std::fprintf(run.out, "The earlier %s was replaced (--numbered-backups keeps each one).\n",
-                         beforeName.c_str());
-        }
-    }
-}
-
-void WriteFileJson(JsonWriter& json, const EditedFile& file, const SetFile& set, const PlannedFile* planned,
-                   const std::vector<SetChange>& changes, bool dryRun) {
-    json.BeginObject();
-    json.Key("file");
-    json.Text(set.name);
-    json.Key("result");
-    json.Text(!set.changes ? "unchanged" : dryRun ? "would change" : "changed");
-    json.Key("backup");
-    if (planned && !planned->backup.empty() && !dryRun) {
-        std::string name = BeforeName(set, planned);
-        json.Text(name.c_str());
-    } else {
-        json.Null();
-    }
-    if (planned && !planned->numberedBackup.empty()) {
-        json.Key("earlierBackup");
-        json.Text(planned->numberedBackup.c_str());
-    }
-    if (planned && !planned->backupTrouble.empty()) {
-        json.Key("warning");
-        json.Text(planned->backupTrouble.c_str());
-    }
-    json.Key("changes");
-    json.BeginArray();
-    for (const SetChange& change : changes) {
-        std::string before, after;
-        if (!ShowChange(file, change.path, before, after) || before == after) continue;
-        json.BeginObject();
-        json.Key("path");
-        std::string name = PathName(file.kind, change.path);
-        json.Text(name.c_str());
-        json.Key("before");
-        json.Text(before.data(), before.size());
-        json.Key("after");
-        json.Text(after.data(), after.size());
-        json.EndObject();
-    }
-    json.EndArray();
-    json.EndObject();
-}
-
-}  // namespace
-
-int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char* const* names, int nameCount) {
-    std::vector<SetFile> files(static_cast<std::size_t>(nameCount));
-    FileKind kind = FileKind::Session;
-    for (int i = 0; i < nameCount; ++i) {
-        SetFile& file = files[static_cast<std::size_t>(i)];
-        file.name = names[i];
+// The kind of the named files, which must be one. Returns kStatusOk or the
+// status of the refused run.
+int KindOfFiles(const RunState& run, const std::vector<SetFile>& files, FileKind& kind) {
+    for (const SetFile& file : files) {
         const FileKindName* named = FileKindOf(file.name);
         if (!named) {
             return RefuseRun(run, "rareduzuver: %s: the tool reads SES, KEY, BAR and PAD files\n%s", file.name,
                              kNothingChanged);
         }
-        if (i == 0) kind = named->kind;
+        if (&file == &files[0]) kind = named->kind;
         if (named->kind != kind) {
             return RefuseRun(run, "rareduzuver: %s: --set changes files of one kind, as %s\n%s", file.name,
                              files[0].name, kNothingChanged);
         }
     }
-    std::vector<SetChange> changes;
-    if (int status = ReadChanges(run, kind, sets, changes); status != kStatusOk) return status;
-    FunctionList functions;
-    if (int status = LoadFunctionsFor(run, kind, functions); status != kStatusOk) return status;
+    return kStatusOk;
+}
 
-    KeepOptions keep;
-    keep.waitSeconds = run.options.waitSeconds;
-    keep.backup = !run.options.noBackup;
-    keep.numbered = run.options.numberedBackups;
-    keep.inPlace = run.options.inPlace;
-    Transaction transaction(run, keep);
-    // The file each name changes, found once: a link changed meanwhile
-    // cannot lead the change into a folder the run does not hold.
-    std::vector<std::string> targets;
-    for (const SetFile& file : files) targets.push_back(ChangedPath(file.name));
-    std::vector<PlannedFile> planned;
-    std::vector<std::string> removed;  // what runs that ended early left
-    bool dryRun = run.options.dryRun;
-    if (!dryRun) {
-        // A closed output must not end the run between two renames.
-        KeepRunningOnClosedOutput();
-        if (int status = transaction.HoldFolders(targets, kNothingChanged, removed); status != kStatusOk) return status;
-        if (run.options.format == OutputFormat::Text) {
-            for (const std::string& name : removed) {
-                std::fprintf(run.out, "%s\n", name.c_str());
-            }
+// A --set run: each file read once, changed in memory, staged in the
+// transaction and what is printed of it gathered; then the commit, and
+// what was gathered printed with what the commit did to each backup.
+class SetRun {
+public:
+    SetRun(const RunState& run, const char* const* names, int nameCount)
+        : run_(run), keep_(KeepOptionsOf(run.options)), transaction_(keep_), dryRun_(run.options.dryRun),
+          json_(run.options.format == OutputFormat::Json) {
+        files_.resize(static_cast<std::size_t>(nameCount));
+        for (int i = 0; i < nameCount; ++i) files_[static_cast<std::size_t>(i)].name = names[i];
+    }
+
+    // The kind, the changes and the function list; then the folders held.
+    int Begin(const std::vector<SetRequest>& sets) {
+        if (int status = KindOfFiles(run_, files_, kind_); status != kStatusOk) return status;
+        if (int status = ReadChanges(run_, kind_, sets, changes_); status != kStatusOk) return status;
+        if (int status = LoadFunctionsFor(run_, kind_, functions_); status != kStatusOk) return status;
+        // The file each name changes, found once: a link changed meanwhile
+        // cannot lead the change into a folder the run does not hold.
+        for (const SetFile& file : files_) targets_.push_back(ChangedPath(file.name));
+        if (!dryRun_) {
+            int status = HoldForRun(run_, transaction_, targets_, kNothingChanged, !json_);
+            if (status != kStatusOk) return status;
         }
+        return json_ ? kStatusOk : text_.Open(run_, kNothingChanged);
     }
 
     // Every check and every new file, one file at a time, before any file
     // is replaced: a file's bytes are gone once its new file is written.
-    std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
-    for (std::size_t index = 0; index < files.size(); ++index) {
-        SetFile& file = files[index];
-        EditedFile edited;
-        edited.name = file.name;
-        edited.kind = kind;
-        if (int status = LoadEditedFile(run, &functions, true, kNothingChanged, edited); status != kStatusOk) {
-            transaction.Discard(planned);
-            return status;
+    int Stage() {
+        for (std::size_t index = 0; index < files_.size(); ++index) {
+            if (int status = StageFile(index); status != kStatusOk) return status;
         }
-        if (!seen.insert({edited.state.device, edited.state.inode}).second) {
-            file.repeated = true;
-            continue;
-        }
-        if (int status = MakeChanges(run, edited, changes); status != kStatusOk) {
-            transaction.Discard(planned);
-            return status;
-        }
-        file.changes = edited.changed;
-        if (!edited.changed || dryRun) continue;
-        PlannedFile plan;
-        plan.shown = file.name;
-        plan.target = targets[index];
-        if (keep.backup) plan.backup = plan.target + ".bak";
-        plan.state = edited.state;
-        plan.hash = edited.hash;
-        std::string why;
-        int code = 0;
-        file.planned = planned.size();
-        planned.push_back(plan);
-        // A file longer than the formats reach keeps its tail: both of its
-        // new files copy it from the file itself.
-        if (!transaction.Prepare(planned.back(), BytesOf(edited, edited.before, edited.length, plan.target),
-                                 BytesOf(edited, edited.after, edited.newLength, plan.target), why, code)) {
-            transaction.Discard(planned);
-            if (code == 0) return RefuseRun(run, "rareduzuver: %s: %s\n%s", file.name, why.c_str(), kNothingChanged);
-            return RefuseRun(run, "rareduzuver: %s: %s\nrc=%d msg=%s%s", file.name, why.c_str(), code,
-                             SystemErrorText(code), kNothingChanged);
-        }
-    }
-    if (!dryRun) {
-        if (int status = transaction.Commit(planned); status != kStatusOk) return status;
-        transaction.KeepBackups(planned);
+        return dryRun_ ? kStatusOk : CommitForRun(run_, transaction_);
     }
 
-    // Each file's change, read back from where its old bytes are now.
-    std::unique_ptr<JsonWriter> json;
-    if (run.options.format == OutputFormat::Json) {
-        json = std::make_unique<JsonWriter>(run.out);
+    void Print() {
+        std::unique_ptr<JsonWriter> json;
+        if (json_) json = BeginJson();
+        for (const SetFile& file : files_) {
+            if (file.repeated) continue;
+            const PlannedFile* planned = file.changes && !dryRun_ ? &transaction_.Files()[file.staged] : nullptr;
+            if (json) {
+                WriteFileJson(*json, file, planned);
+            } else {
+                PrintFileText(file, planned);
+            }
+        }
+        if (json) {
+            json->EndArray();
+            json->Key("status");
+            json->Number(0);
+            json->EndObject();
+            json->Finish();
+        }
+        if (dryRun_ && !json) std::fputs("\nDry run: no file was written.\n", run_.out);
+    }
+
+private:
+    int StageFile(std::size_t index) {
+        SetFile& file = files_[index];
+        EditedFile edited;
+        edited.name = file.name;
+        edited.kind = kind_;
+        if (int status = LoadEditedFile(run_, &functions_, true, kNothingChanged, edited); status != kStatusOk) {
+            return status;
+        }
+        if (!seen_.insert({edited.state.device, edited.state.inode}).second) {
+            file.repeated = true;
+            return kStatusOk;
+        }
+        if (int status = MakeChanges(run_, edited, changes_); status != kStatusOk) return status;
+        file.changes = edited.changed;
+        PlannedFile plan;
+        plan.shown = file.name;
+        plan.target = dryRun_ ? file.name : targets_[index];
+        if (keep_.backup) plan.backup = plan.target + ".bak";
+        if (file.changes && !dryRun_) {
+            plan.state = edited.state;
+            plan.hash = edited.hash;
+            file.staged = transaction_.Files().size();
+            // A file longer than the formats reach keeps its tail: both of
+            // its new files copy it from the file itself.
+            std::string refusal = transaction_.Stage(plan, BytesOf(edited, edited.before, edited.length, plan.target),
+                                                     BytesOf(edited, edited.after, edited.newLength, plan.target));
+            if (!refusal.empty()) return RefuseChange(run_, refusal, kNothingChanged);
+        }
+        Gather(file, edited, file.changes ? &plan : nullptr);
+        return kStatusOk;
+    }
+
+    // What is printed of the file's change: each value changed, or its
+    // comparison.
+    void Gather(SetFile& file, const EditedFile& edited, const PlannedFile* planned) {
+        if (!json_) {
+            const std::string beforeName = BeforeName(file, planned);
+            file.textFrom = text_.End();
+            PrintChangeText(text_.Into(run_), edited, beforeName.c_str(), changes_);
+            file.textTo = text_.End();
+            return;
+        }
+        for (const SetChange& change : changes_) {
+            SetFile::Value value;
+            if (!ShowChange(edited, change.path, value.before, value.after) || value.before == value.after) continue;
+            value.path = PathName(edited.kind, change.path);
+            file.values.push_back(std::move(value));
+        }
+    }
+
+    // The file's change as text: its comparison, then what became of an
+    // earlier backup.
+    void PrintFileText(const SetFile& file, const PlannedFile* planned) {
+        std::string text = text_.Part(file.textFrom, file.textTo);
+        // Old bytes that a numbered backup took are named by it.
+        const std::string beforeName = BeforeName(file, planned);
+        if (planned && planned->oldBytesAt == OldBytesPlace::KeptAs) {
+            const char* extension = NamesOf(kind_).extension;
+            const std::string staged = BeforeName(file, planned, false);
+            const std::string heading = ComparisonHeading(extension, staged.c_str(), file.name);
+            if (text.starts_with(heading)) {
+                text.replace(0, heading.size(), ComparisonHeading(extension, beforeName.c_str(), file.name));
+            }
+        }
+        std::fwrite(text.data(), 1, text.size(), run_.out);
+        if (planned && !planned->backupTrouble.empty()) {
+            std::fputs(planned->backupTrouble.c_str(), run_.out);
+        } else if (planned && planned->replacedBackup) {
+            if (keep_.numbered) {
+                std::fprintf(run_.out, "The earlier %s is kept as %s.\n", beforeName.c_str(),
+                             planned->numberedBackup.empty() ? "a numbered backup" : planned->numberedBackup.c_str());
+            } else {
+                std::fprintf(run_.out, "The earlier %s was replaced (--numbered-backups keeps each one).\n",
+                             beforeName.c_str());
+            }
+        }
+    }
+
+    std::unique_ptr<JsonWriter> BeginJson() {
+        auto json = std::make_unique<JsonWriter>(run_.out);
         json->BeginObject();
-        WriteSchema(*json, run);
+        WriteSchema(*json, run_);
         json->Key("kind");
         json->Text("set");
         json->Key("dryRun");
-        json->Bool(dryRun);
-        if (!removed.empty()) {
+        json->Bool(dryRun_);
+        if (!transaction_.Removed().empty()) {
             json->Key("removed");
             json->BeginArray();
-            for (const std::string& name : removed) json->Text(name.c_str());
+            for (const std::string& name : transaction_.Removed()) json->Text(name.c_str());
             json->EndArray();
         }
         json->Key("files");
         json->BeginArray();
+        return json;
     }
-    for (const SetFile& file : files) {
-        if (file.repeated) continue;
-        const PlannedFile* plan = file.changes && !dryRun ? &planned[file.planned] : nullptr;
-        EditedFile edited;
-        edited.name = file.name;
-        edited.kind = kind;
-        const std::string oldBytes = plan ? transaction.OldBytesAt(*plan) : std::string();
-        edited.readFrom = plan ? oldBytes.c_str() : nullptr;
-        if (LoadEditedFile(run, &functions, false, "", edited) != kStatusOk) continue;
-        edited.after = edited.before;
-        if (MakeChanges(run, edited, changes) != kStatusOk) continue;
-        if (json) {
-            WriteFileJson(*json, edited, file, plan, changes, dryRun);
+
+    void WriteFileJson(JsonWriter& json, const SetFile& file, const PlannedFile* planned) {
+        json.BeginObject();
+        json.Key("file");
+        json.Text(file.name);
+        json.Key("result");
+        json.Text(!file.changes ? "unchanged" : dryRun_ ? "would change" : "changed");
+        json.Key("backup");
+        if (planned && !planned->backup.empty()) {
+            std::string name = BeforeName(file, planned);
+            json.Text(name.c_str());
         } else {
-            if (dryRun && file.changes) {
-                PlannedFile shown;
-                shown.target = file.name;
-                shown.backup = keep.backup ? std::string(file.name) + ".bak" : "";
-                PrintFileText(run, edited, file, &shown, keep, changes);
-            } else {
-                PrintFileText(run, edited, file, plan, keep, changes);
-            }
+            json.Null();
         }
+        if (planned && !planned->numberedBackup.empty()) {
+            json.Key("earlierBackup");
+            json.Text(planned->numberedBackup.c_str());
+        }
+        if (planned && !planned->backupTrouble.empty()) {
+            json.Key("warning");
+            json.Text(planned->backupTrouble.c_str());
+        }
+        json.Key("changes");
+        json.BeginArray();
+        for (const SetFile::Value& value : file.values) {
+            json.BeginObject();
+            json.Key("path");
+            json.Text(value.path.c_str());
+            json.Key("before");
+            json.Text(value.before.data(), value.before.size());
+            json.Key("after");
+            json.Text(value.after.data(), value.after.size());
+            json.EndObject();
+        }
+        json.EndArray();
+        json.EndObject();
     }
-    if (!dryRun) transaction.Done(planned);
-    if (json) {
-        json->EndArray();
-        json->Key("status");
-        json->Number(0);
-        json->EndObject();
-        json->Finish();
-    }
-    if (dryRun && !json) std::fputs("\nDry run: no file was written.\n", run.out);
+
+    const RunState& run_;
+    KeepOptions keep_;
+    Transaction transaction_;
+    bool dryRun_;
+    bool json_;
+    FileKind kind_ = FileKind::Session;
+    std::vector<SetChange> changes_;
+    FunctionList functions_;
+    std::vector<SetFile> files_;
+    std::vector<std::string> targets_;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> seen_;
+    GatheredText text_;
+};
+
+}  // namespace
+
+int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char* const* names, int nameCount) {
+    SetRun set(run, names, nameCount);
+    if (int status = set.Begin(sets); status != kStatusOk) return status;
+    if (int status = set.Stage(); status != kStatusOk) return status;
+    set.Print();
     return kStatusOk;
 }

@@ -7,9 +7,6 @@
 #include <cstring>
 #include <set>
 
-#include "output/json_writer.h"
-#include "run/report_json.h"
-
 namespace {
 
 // The run's part of every name it writes: its process number and eight
@@ -20,6 +17,30 @@ const std::string& RunToken() {
 }
 
 constexpr char kMarkStem[] = "rareduzuver";
+
+constexpr char kChangedMeanwhile[] =
+    "another program changed it since this run read it; it is left as that program wrote it";
+
+// A refusal's message, as the run's own refusals word them: "rareduzuver:
+// WHO: WHY", then the system's code and text.
+std::string Refusal(const std::string& who, const std::string& why) {
+    return "rareduzuver: " + who + ": " + why + "\n";
+}
+std::string Refusal(const std::string& who, const std::string& why, int code) {
+    return Refusal(who, why) + "rc=" + std::to_string(code) + " msg=" + SystemErrorText(code);
+}
+// A refusal of a file being staged, with the system's code when it gave one.
+std::string StageRefusal(const std::string& who, const std::string& why, int code = 0) {
+    return code == 0 ? Refusal(who, why) : Refusal(who, why, code);
+}
+
+// A refusal of a commit, which replaced no file.
+CommitResult Refused(std::string refusal) {
+    CommitResult result;
+    result.status = kStatusError;
+    result.refusal = std::move(refusal) + "No file was changed.\n";
+    return result;
+}
 
 std::string CommitMark(const std::string& token) { return std::string(".") + kMarkStem + ".rdz-commit-" + token; }
 
@@ -196,15 +217,6 @@ bool IsNameOfTheTool(const std::string& name) {
     return name == ".rareduzuver.lock" || ReadLeftover(name, leftover);
 }
 
-std::string BaseName(const std::string& path) {
-    std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string PathBeside(const std::string& path, const std::string& name) {
-    return path.substr(0, path.size() - BaseName(path).size()) + name;
-}
-
 std::string NameBeside(const Folder& folder, const std::string& base, const char* role) {
     const std::string tail = std::string(".rdz-") + role + "-" + RunToken();
     std::string name = "." + base + tail;
@@ -228,35 +240,19 @@ std::string ChangedPath(const char* name) {
 }
 
 Transaction::~Transaction() {
+    Discard();
     for (std::unique_ptr<Folder>& folder : folders_) CloseFolder(*folder);
 }
 
 std::string Transaction::Prepared(const PlannedFile& file, const char* role) const {
-    return NameBeside(*folders_[file.folder], BaseName(file.target), role);
-}
-
-std::string Transaction::OldTemp(const PlannedFile& file) const {
-    return PathBeside(file.target, Prepared(file, "old"));
-}
-
-std::string Transaction::OldBytesAt(const PlannedFile& file) const {
-    switch (file.oldBytesAt) {
-        case OldBytesPlace::Backup:
-            return file.backup;
-        case OldBytesPlace::KeptAs:
-            return file.keptAs;
-        case OldBytesPlace::Prepared:
-            break;
-    }
-    return OldTemp(file);
+    return NameBeside(*folders_[file.folder], FileNameOf(file.target), role);
 }
 
 const Folder& Transaction::FolderFor(const std::string& path) const {
     return *folders_[folderOf_.at(FolderOf(path))];
 }
 
-int Transaction::HoldFolders(const std::vector<std::string>& paths, const char* afterRefusal,
-                             std::vector<std::string>& removed) {
+std::string Transaction::Hold(const std::vector<std::string>& paths) {
     // Each folder by its one absolute name, in sorted order, which every
     // run takes alike.
     std::map<std::string, std::vector<std::string>> named;
@@ -264,17 +260,14 @@ int Transaction::HoldFolders(const std::vector<std::string>& paths, const char* 
         std::string canonical;
         if (!CanonicalFolder(FolderOf(path), canonical)) {
             int code = LastErrorCode();
-            return RefuseRun(run_, "Error opening file %s\nrc=%d msg=%s%s", path.c_str(), code, SystemErrorText(code),
-                             afterRefusal);
+            return "Error opening file " + path + "\nrc=" + std::to_string(code) + " msg=" + SystemErrorText(code);
         }
         named[canonical].push_back(FolderOf(path));
     }
     for (const auto& [canonical, given] : named) {
         auto folder = std::make_unique<Folder>();
         if (!OpenFolder(canonical.c_str(), *folder)) {
-            int code = LastErrorCode();
-            return RefuseRun(run_, "rareduzuver: %s: the folder cannot be opened\nrc=%d msg=%s%s", canonical.c_str(),
-                             code, SystemErrorText(code), afterRefusal);
+            return Refusal(canonical, "the folder cannot be opened", LastErrorCode());
         }
         // A folder reached by another name already (a bind mount, a name in
         // other letters) is the one held.
@@ -292,32 +285,30 @@ int Transaction::HoldFolders(const std::vector<std::string>& paths, const char* 
             int code = LastErrorCode();
             CloseFolder(*folder);
             if (held == 0) {
-                return RefuseRun(run_, "rareduzuver: %s: another run of the tool is changing files in this folder "
-                                       "(waited %d seconds; --wait SECONDS waits longer)\n%s",
-                                 canonical.c_str(), keep_.waitSeconds, afterRefusal);
+                return Refusal(canonical, "another run of the tool is changing files in this folder (waited " +
+                                              std::to_string(keep_.waitSeconds) +
+                                              " seconds; --wait SECONDS waits longer)");
             }
-            return RefuseRun(run_, "rareduzuver: %s: the folder cannot be held against other runs\nrc=%d msg=%s%s",
-                             canonical.c_str(), code, SystemErrorText(code), afterRefusal);
+            return Refusal(canonical, "the folder cannot be held against other runs", code);
         }
         folders_.push_back(std::move(folder));
-        CleanUp(index, removed);
+        CleanUp(index);
     }
-    return kStatusOk;
+    return {};
 }
 
 // No live run writes here now but for the files of an --output, which are
 // another process's while it runs: what a run left is left for good.
-void Transaction::CleanUp(std::size_t index, std::vector<std::string>& removed) {
+void Transaction::CleanUp(std::size_t index) {
     const Folder& folder = *folders_[index];
     std::vector<std::string> names;
     ListEntries(folder, names);
     std::sort(names.begin(), names.end());
-    const std::string place = folder.path + (folder.path.back() == '/' ? "" : "/");
     std::set<std::string> marksKept;
     for (const std::string& name : names) {
         Leftover leftover;
         if (!ReadLeftover(name, leftover) || leftover.role == "commit") continue;
-        const std::string path = place + name;
+        const std::string path = PathInFolder(folder.path, name);
         if (leftover.role == "out" && ProcessIsRunning(leftover.process)) continue;
         // Old bytes of a run killed after its renames began may be the only
         // copy of a file's earlier state: unless another file holds them,
@@ -328,20 +319,20 @@ void Transaction::CleanUp(std::size_t index, std::vector<std::string>& removed) 
             if (file.empty() || !KeptElsewhere(folder, name, file, names)) {
                 std::string kept = file.empty() ? std::string() : NumberedName(file + ".bak", names);
                 if (!kept.empty() && TooLong(folder, kept).empty() && RenameEntry(folder, name, kept, false)) {
-                    removed.push_back("Kept " + path + ", left behind by a run that ended early, as " + place + kept +
-                                      ".");
+                    removed_.push_back("Kept " + path + ", left behind by a run that ended early, as " +
+                                       PathInFolder(folder.path, kept) + ".");
                     names.push_back(kept);
                     std::sort(names.begin(), names.end());
                 } else {
-                    removed.push_back("Left " + path + " where it is: a run that ended early left it, and no other "
-                                      "file holds its bytes.");
+                    removed_.push_back("Left " + path + " where it is: a run that ended early left it, and no other "
+                                       "file holds its bytes.");
                     marksKept.insert(CommitMark(leftover.token));
                 }
                 continue;
             }
         }
         if (RemoveEntry(folder, name)) {
-            removed.push_back("Removed " + path + ", left behind by a run that ended early.");
+            removed_.push_back("Removed " + path + ", left behind by a run that ended early.");
         }
     }
     for (const std::string& name : names) {
@@ -372,7 +363,7 @@ bool Transaction::Write(const Folder& folder, const std::string& name, FileHandl
         std::uint64_t hash = bytes.hashBeforeTail;
         std::int64_t copied = 0;
         bool written = true;
-        bool read = ReadPieces(FolderFor(bytes.tailOf), BaseName(bytes.tailOf), bytes.tailAt, nullptr,
+        bool read = ReadPieces(FolderFor(bytes.tailOf), FileNameOf(bytes.tailOf), bytes.tailAt, nullptr,
                                [&](const std::uint8_t* piece, std::size_t size) {
                                    hash = BytesHash(piece, size, hash);
                                    copied += static_cast<std::int64_t>(size);
@@ -401,42 +392,46 @@ bool Transaction::Write(const Folder& folder, const std::string& name, FileHandl
     return true;
 }
 
-bool Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, const FileBytes& newBytes, std::string& why,
-                          int& code) {
-    code = 0;
+std::string Transaction::Stage(const PlannedFile& planned, const FileBytes& oldBytes, const FileBytes& newBytes) {
+    files_.push_back(planned);
+    PlannedFile& file = files_.back();
+    std::string refusal = Prepare(file, oldBytes, newBytes);
+    if (!refusal.empty()) Discard();
+    return refusal;
+}
+
+// The steps of Stage for the file, the last of the files staged.
+std::string Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, const FileBytes& newBytes) {
+    std::string why;
+    int code = 0;
     auto held = folderOf_.find(FolderOf(file.target));
     if (held == folderOf_.end()) {
-        why = "another program changed it since this run read it; it is left as that program wrote it";
-        return false;
+        return StageRefusal(file.shown, kChangedMeanwhile);
     }
     file.folder = held->second;
     const Folder& folder = *folders_[file.folder];
-    const std::string name = BaseName(file.target);
-    const std::string backupName = file.backup.empty() ? std::string() : BaseName(file.backup);
+    const std::string name = FileNameOf(file.target);
+    const std::string backupName = file.backup.empty() ? std::string() : FileNameOf(file.backup);
     // Every name the change needs, and the backup it keeps, found fit and
     // free to be replaced before anything is written: the renames that
     // follow the first one must not fail for want of them.
     FileState backup;
     bool hasBackup = !backupName.empty() && EntryState(folder, backupName, backup);
     if (hasBackup && !backup.regular && !backup.link) {
-        why = file.backup + " is not a file, so the backup cannot take its name";
-        return false;
+        return StageRefusal(file.shown, file.backup + " is not a file, so the backup cannot take its name");
     }
     if (std::string tooLong = backupName.empty() ? "" : TooLong(folder, backupName); !tooLong.empty()) {
-        why = "its backup " + file.backup + " would be " + tooLong;
-        return false;
+        return StageRefusal(file.shown, "its backup " + file.backup + " would be " + tooLong);
     }
     if (std::string refused = FolderRefusal(folder); !refused.empty()) {
-        why = "its folder " + refused + ", so no file in it can be replaced";
-        return false;
+        return StageRefusal(file.shown, "its folder " + refused + ", so no file in it can be replaced");
     }
     if (std::string refused = file.created ? "" : EntryRefusal(folder, name); !refused.empty()) {
-        why = "the file " + refused;
-        return false;
+        return StageRefusal(file.shown, "the file " + refused);
     }
     if (std::string refused = hasBackup ? EntryRefusal(folder, backupName) : ""; !refused.empty()) {
-        why = "the earlier backup " + file.backup + " " + refused + ", so it cannot be replaced";
-        return false;
+        return StageRefusal(file.shown,
+                            "the earlier backup " + file.backup + " " + refused + ", so it cannot be replaced");
     }
     file.replacedBackup = hasBackup;
     if (hasBackup && keep_.numbered) {
@@ -445,15 +440,15 @@ bool Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, const Fi
         const std::string numbered = NumberedName(backupName, names);
         file.numberedBackup = PathBeside(file.backup, numbered);
         if (std::string tooLong = TooLong(folder, numbered); !tooLong.empty()) {
-            why = "the earlier " + file.backup + " would be kept as " + file.numberedBackup + ", " + tooLong;
-            return false;
+            return StageRefusal(file.shown, "the earlier " + file.backup + " would be kept as " +
+                                                file.numberedBackup + ", " + tooLong);
         }
     }
     file.inPlace = keep_.inPlace && !file.created;
     if (file.state.links > 1 && !file.inPlace) {
-        why = "the file has " + std::to_string(file.state.links) +
-              " names (hard links), which a new file would part (--in-place writes into the file itself)";
-        return false;
+        return StageRefusal(file.shown, "the file has " + std::to_string(file.state.links) +
+                                            " names (hard links), which a new file would part (--in-place writes "
+                                            "into the file itself)");
     }
     // The file as read, opened in the folder itself, lends its owner, mode
     // and attributes to the new files.
@@ -461,18 +456,15 @@ bool Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, const Fi
     if (!file.created) {
         FileState now;
         if (EntryState(folder, name, now) && now.link) {
-            why = "it is a symbolic link in its folder, and a change follows no link at the name it replaces";
-            return false;
+            return StageRefusal(file.shown, "it is a symbolic link in its folder, and a change follows no link at the "
+                                            "name it replaces");
         }
         if (!OpenEntry(folder, name, &like)) {
-            code = LastErrorCode();
-            why = "it is gone or cannot be read since this run read it";
-            return false;
+            return StageRefusal(file.shown, "it is gone or cannot be read since this run read it", LastErrorCode());
         }
         if (!OpenedFileState(like, now) || now.device != file.state.device || now.inode != file.state.inode) {
             CloseFile(like);
-            why = "another program changed it since this run read it; it is left as that program wrote it";
-            return false;
+            return StageRefusal(file.shown, kChangedMeanwhile);
         }
     }
     const std::string oldName = NameBeside(folder, name, "old");
@@ -483,7 +475,8 @@ bool Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, const Fi
         written = false;
     }
     if (like) CloseFile(like);
-    if (!written) return false;
+    if (!written) return StageRefusal(file.shown, why, code);
+    if (!file.created) file.oldCopy = PathBeside(file.target, oldName);
     if (!oldBytes.tailOf.empty()) file.hash = wholeHashes_[oldBytes.tailOf];
     if (file.inPlace) {
         // Only the blocks can differ: a tail is the file's own, copied.
@@ -497,11 +490,12 @@ bool Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, const Fi
         file.changedTo = static_cast<std::int64_t>(to);
     }
     file.fate = FileFate::Prepared;
-    return true;
+    return {};
 }
 
-void Transaction::Discard(std::vector<PlannedFile>& files) {
-    for (PlannedFile& file : files) {
+// Removes every prepared file that is still there (nothing committed).
+void Transaction::Discard() {
+    for (PlannedFile& file : files_) {
         if (file.fate != FileFate::Prepared) continue;
         const Folder& folder = *folders_[file.folder];
         RemoveEntry(folder, Prepared(file, "new"));
@@ -514,13 +508,13 @@ bool Transaction::Verify(const PlannedFile& file, std::string& why) {
     const Folder& folder = *folders_[file.folder];
     FileState now;
     if (file.created) {
-        if (!EntryState(folder, BaseName(file.target), now)) return true;
+        if (!EntryState(folder, FileNameOf(file.target), now)) return true;
         why = "another program made it since this run looked; it is left as that program wrote it";
         return false;
     }
     // Every byte, read again a piece at a time.
     std::uint64_t hash = kEmptyHash;
-    if (!ReadPieces(folder, BaseName(file.target), 0, &now, [&hash](const std::uint8_t* piece, std::size_t size) {
+    if (!ReadPieces(folder, FileNameOf(file.target), 0, &now, [&hash](const std::uint8_t* piece, std::size_t size) {
             hash = BytesHash(piece, size, hash);
             return true;
         })) {
@@ -529,7 +523,7 @@ bool Transaction::Verify(const PlannedFile& file, std::string& why) {
     }
     if (now.device != file.state.device || now.inode != file.state.inode || now.size != file.state.size ||
         now.modified != file.state.modified || hash != file.hash) {
-        why = "another program changed it since this run read it; it is left as that program wrote it";
+        why = kChangedMeanwhile;
         return false;
     }
     return true;
@@ -539,7 +533,7 @@ bool Transaction::Verify(const PlannedFile& file, std::string& why) {
 // before changedTo, so the new file is read no further.
 bool Transaction::Put(PlannedFile& file) {
     const Folder& folder = *folders_[file.folder];
-    const std::string name = BaseName(file.target);
+    const std::string name = FileNameOf(file.target);
     if (!file.inPlace) return RenameEntry(folder, Prepared(file, "new"), name, !file.created);
     std::vector<std::uint8_t> bytes;
     FileState state;
@@ -554,7 +548,7 @@ bool Transaction::Put(PlannedFile& file) {
 
 bool Transaction::Undo(PlannedFile& file) {
     const Folder& folder = *folders_[file.folder];
-    const std::string name = BaseName(file.target);
+    const std::string name = FileNameOf(file.target);
     if (file.created) return RemoveEntry(folder, name);
     if (!file.inPlace) return RenameEntry(folder, Prepared(file, "old"), name);
     // The bytes Put wrote take their old values back, and a file the change
@@ -567,25 +561,24 @@ bool Transaction::Undo(PlannedFile& file) {
     return WriteIntoEntry(folder, name, file.state, 0, bytes.data(), bytes.size(), state.size);
 }
 
-int Transaction::Commit(std::vector<PlannedFile>& files) {
+CommitResult Transaction::Commit() {
     std::set<std::size_t> prepared;
-    for (const PlannedFile& file : files) {
+    for (const PlannedFile& file : files_) {
         if (file.fate == FileFate::Prepared) prepared.insert(file.folder);
     }
     for (std::size_t index : prepared) {
         if (!FlushPrepared(*folders_[index])) {
             int code = LastErrorCode();
-            Discard(files);
-            return RefuseRun(run_, "rareduzuver: %s: the files prepared here cannot be flushed to the disk\n"
-                                   "rc=%d msg=%sNo file was changed.\n",
-                             folders_[index]->path.c_str(), code, SystemErrorText(code));
+            Discard();
+            return Refused(
+                Refusal(folders_[index]->path, "the files prepared here cannot be flushed to the disk", code));
         }
     }
-    for (PlannedFile& file : files) {
+    for (PlannedFile& file : files_) {
         std::string why;
         if (file.fate == FileFate::Prepared && !Verify(file, why)) {
-            Discard(files);
-            return RefuseRun(run_, "rareduzuver: %s: %s\nNo file was changed.\n", file.shown.c_str(), why.c_str());
+            Discard();
+            return Refused(Refusal(file.shown, why));
         }
     }
     // A run killed from here on may leave old bytes found nowhere else: the
@@ -593,57 +586,64 @@ int Transaction::Commit(std::vector<PlannedFile>& files) {
     for (std::size_t index : prepared) {
         if (!MarkEntry(*folders_[index], CommitMark(RunToken()), true)) {
             int code = LastErrorCode();
-            Discard(files);
-            RemoveMarks(files);
-            return RefuseRun(run_, "rareduzuver: %s: a file cannot be made here\nrc=%d msg=%sNo file was changed.\n",
-                             folders_[index]->path.c_str(), code, SystemErrorText(code));
+            Discard();
+            RemoveMarks();
+            return Refused(Refusal(folders_[index]->path, "a file cannot be made here", code));
         }
         marked_.push_back(index);
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        PlannedFile& file = files[i];
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        PlannedFile& file = files_[i];
         if (file.fate != FileFate::Prepared) continue;
-        if (Put(file)) {
-            file.fate = FileFate::Changed;
-            continue;
-        }
-        int code = LastErrorCode();
-        // Every file already changed takes back its old bytes.
-        for (std::size_t j = i; j-- > 0;) {
-            if (files[j].fate != FileFate::Changed) continue;
-            files[j].fate = Undo(files[j]) ? FileFate::RolledBack : FileFate::LeftChanged;
-        }
-        for (PlannedFile& other : files) {
-            if (other.fate == FileFate::RolledBack || other.fate == FileFate::Prepared) {
-                const Folder& folder = *folders_[other.folder];
-                // A rollback by rename took the old bytes back from their copy.
-                bool oldCopy = !other.created && (other.fate == FileFate::Prepared || other.inPlace);
-                if (oldCopy) RemoveEntry(folder, Prepared(other, "old"));
-                RemoveEntry(folder, Prepared(other, "new"));
-            }
-            // Files left changed keep their old bytes beside them, and the
-            // mark that tells the next run so.
-            other.oldKept = other.fate == FileFate::LeftChanged;
-        }
-        RemoveMarks(files);
-        return Report(files, file.shown, code);
+        if (!Put(file)) return RollBack(i, LastErrorCode());
+        file.fate = FileFate::Changed;
     }
     for (std::size_t index : prepared) FlushEntries(*folders_[index]);
-    return kStatusOk;
+    KeepBackups();
+    Done();
+    return {};
 }
 
-void Transaction::KeepBackups(std::vector<PlannedFile>& files) {
-    for (PlannedFile& file : files) {
+// Every file already changed before the file `failed` takes back its old
+// bytes.
+CommitResult Transaction::RollBack(std::size_t failed, int code) {
+    for (std::size_t j = failed; j-- > 0;) {
+        if (files_[j].fate != FileFate::Changed) continue;
+        files_[j].fate = Undo(files_[j]) ? FileFate::RolledBack : FileFate::LeftChanged;
+    }
+    CommitResult result;
+    result.status = kStatusError;
+    for (PlannedFile& other : files_) {
+        if (other.fate == FileFate::RolledBack || other.fate == FileFate::Prepared) {
+            const Folder& folder = *folders_[other.folder];
+            // A rollback by rename took the old bytes back from their copy.
+            bool oldCopy = !other.created && (other.fate == FileFate::Prepared || other.inPlace);
+            if (oldCopy) RemoveEntry(folder, Prepared(other, "old"));
+            RemoveEntry(folder, Prepared(other, "new"));
+        }
+        // Files left changed keep their old bytes beside them, and the
+        // mark that tells the next run so.
+        other.oldKept = other.fate == FileFate::LeftChanged;
+        if (other.oldKept) result.status = kStatusPartial;
+    }
+    RemoveMarks();
+    result.failed = files_[failed].shown;
+    result.code = code;
+    return result;
+}
+
+void Transaction::KeepBackups() {
+    for (PlannedFile& file : files_) {
         if (file.fate != FileFate::Changed) continue;
         const Folder& folder = *folders_[file.folder];
         const std::string oldName = Prepared(file, "old");
         if (file.inPlace) RemoveEntry(folder, Prepared(file, "new"));
         if (file.created || file.backup.empty()) continue;
         // The earlier backup is never replaced unless it was numbered first.
-        const std::string backupName = BaseName(file.backup);
+        const std::string backupName = FileNameOf(file.backup);
         FileState earlier;
         bool moved = file.numberedBackup.empty() || !EntryState(folder, backupName, earlier) ||
-                     RenameEntry(folder, backupName, BaseName(file.numberedBackup), false);
+                     RenameEntry(folder, backupName, FileNameOf(file.numberedBackup), false);
         if (moved && RenameEntry(folder, oldName, backupName)) {
             file.oldBytesAt = OldBytesPlace::Backup;
             continue;
@@ -654,29 +654,27 @@ void Transaction::KeepBackups(std::vector<PlannedFile>& files) {
         std::vector<std::string> names;
         ListEntries(folder, names);
         const std::string kept = NumberedName(backupName, names);
-        char status[32];
-        std::snprintf(status, sizeof status, "\nrc=%d msg=", code);
+        const std::string status = "\nrc=" + std::to_string(code) + " msg=" + SystemErrorText(code);
         if (TooLong(folder, kept).empty() && RenameEntry(folder, oldName, kept, false)) {
             file.oldBytesAt = OldBytesPlace::KeptAs;
             file.keptAs = PathBeside(file.backup, kept);
             file.backupTrouble = "rareduzuver: " + file.shown + ": its old bytes could not become " + file.backup +
-                                 ", so they are kept as " + file.keptAs + " (" + file.backup + " is as it was)" +
-                                 status + SystemErrorText(code);
+                                 ", so they are kept as " + file.keptAs + " (" + file.backup + " is as it was)" + status;
         } else {
             file.oldKept = true;
             file.backupTrouble = "rareduzuver: " + file.shown + ": changed, but its old bytes could not become " +
-                                 file.backup + "; they are in " + OldTemp(file) +
-                                 ", which the next run in this folder keeps as a numbered backup" + status +
-                                 SystemErrorText(code);
+                                 file.backup + "; they are in " + file.oldCopy +
+                                 ", which the next run in this folder keeps as a numbered backup" + status;
         }
         file.replacedBackup = false;
         file.numberedBackup.clear();
     }
 }
 
-void Transaction::Done(std::vector<PlannedFile>& files) {
+// Removes the old bytes no backup keeps, and the marks.
+void Transaction::Done() {
     std::set<std::size_t> changed;
-    for (PlannedFile& file : files) {
+    for (PlannedFile& file : files_) {
         if (file.fate != FileFate::Changed) continue;
         changed.insert(file.folder);
         if (!file.created && !file.oldKept && file.oldBytesAt == OldBytesPlace::Prepared) {
@@ -684,21 +682,13 @@ void Transaction::Done(std::vector<PlannedFile>& files) {
         }
     }
     for (std::size_t index : changed) FlushEntries(*folders_[index]);
-    RemoveMarks(files);
-}
-
-void Transaction::Finish(std::vector<PlannedFile>& files) {
-    KeepBackups(files);
-    for (const PlannedFile& file : files) {
-        if (!file.backupTrouble.empty()) std::fputs(file.backupTrouble.c_str(), run_.out);
-    }
-    Done(files);
+    RemoveMarks();
 }
 
 // A folder keeps its mark while old bytes there wait for the next run.
-void Transaction::RemoveMarks(const std::vector<PlannedFile>& files) {
+void Transaction::RemoveMarks() {
     std::set<std::size_t> waiting;
-    for (const PlannedFile& file : files) {
+    for (const PlannedFile& file : files_) {
         if (file.oldKept) waiting.insert(file.folder);
     }
     std::vector<std::size_t> still;
@@ -712,47 +702,21 @@ void Transaction::RemoveMarks(const std::vector<PlannedFile>& files) {
     marked_ = still;
 }
 
-int Transaction::Report(const std::vector<PlannedFile>& files, const std::string& failure, int code) {
-    std::string changed, unchanged;
-    for (const PlannedFile& file : files) {
-        std::string& list = file.fate == FileFate::LeftChanged ? changed : unchanged;
-        list += list.empty() ? "" : ", ";
-        list += file.shown;
-        if (file.fate == FileFate::LeftChanged && !file.created) list += " (its old bytes are in " + OldTemp(file) + ")";
-    }
-    int status = changed.empty() ? kStatusError : kStatusPartial;
-    if (run_.options.format != OutputFormat::Json) {
-        std::fprintf(run_.out, "rareduzuver: replacing %s failed\nrc=%d msg=%sChanged: %s\nNot changed: %s\n",
-                     failure.c_str(), code, SystemErrorText(code), changed.empty() ? "none" : changed.c_str(),
-                     unchanged.c_str());
-        return status;
-    }
-    // As JSON: the error, each file's result, and the run's own status.
-    std::string error = "rareduzuver: replacing " + failure + " failed\nrc=" + std::to_string(code) + " msg=" +
-                        SystemErrorText(code);
-    JsonWriter json(run_.out);
-    json.BeginObject();
-    WriteSchema(json, run_);
-    json.Key("error");
-    json.Text(error.c_str());
-    json.Key("files");
-    json.BeginArray();
-    for (const PlannedFile& file : files) {
-        json.BeginObject();
-        json.Key("file");
-        json.Text(file.shown.c_str());
-        json.Key("result");
-        json.Text(file.fate == FileFate::LeftChanged ? "changed" : "not changed");
-        if (file.fate == FileFate::LeftChanged && !file.created) {
-            json.Key("oldBytes");
-            json.Text(OldTemp(file).c_str());
-        }
-        json.EndObject();
-    }
-    json.EndArray();
-    json.Key("status");
-    json.Number(status);
-    json.EndObject();
-    json.Finish();
-    return status;
+OutputTransaction::~OutputTransaction() {
+    if (stream_) DiscardOutputFile(stream_, folder_, temporary_);
+    CloseFolder(folder_);
+}
+
+bool OutputTransaction::Hold(const std::string& path) {
+    name_ = FileNameOf(path);
+    if (!OpenFolder(FolderOf(path).c_str(), folder_)) return false;
+    temporary_ = NameBeside(folder_, name_, "out");
+    stream_ = CreateOutputFile(folder_, temporary_);
+    return stream_ != nullptr;
+}
+
+bool OutputTransaction::Commit() {
+    std::FILE* stream = stream_;
+    stream_ = nullptr;  // closed by the commit, whatever it comes to
+    return CommitOutputFile(stream, folder_, temporary_, name_);
 }

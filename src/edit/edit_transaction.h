@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,27 +60,31 @@ struct FileBytes {
     std::uint64_t hashBeforeTail = 0;
 };
 
-// Where a changed file's old bytes are once KeepBackups is done.
+// Where a changed file's old bytes are once its commit is done.
 enum class OldBytesPlace : std::uint8_t { Prepared, Backup, KeptAs };
 
+// One file a transaction changes, as the run describes it to Stage, and
+// what became of it once Commit is done.
 struct PlannedFile {
     std::string shown;    // the name as given
     std::string target;   // the file that changes (a link's target)
     std::string backup;   // where its old bytes stay; empty: nowhere
     FileState state;      // the file as read
     // BytesHash of the file's bytes as read: given for those read into
-    // memory, made whole by Prepare as it copies the rest.
+    // memory, made whole by Stage as it copies the rest.
     std::uint64_t hash = 0;
     bool created = false;  // no file has the name yet: there are no old bytes
+    // Set by Stage and Commit.
     std::int64_t changedFrom = 0;  // in place: the bytes written
     std::int64_t changedTo = 0;
     bool inPlace = false;
     bool replacedBackup = false;  // an earlier NAME.bak was replaced
     std::string numberedBackup;   // where the earlier NAME.bak went
-    // Once KeepBackups is done: where the old bytes are (the prepared copy
-    // until Done, the backup, or the numbered backup keptAs that took them
-    // when the backup could not), and then what became of them, a message
-    // of its own.
+    std::string oldCopy;          // the path of the prepared copy of its old bytes
+    // Once Commit is done: where the old bytes are (the backup, or the
+    // numbered backup keptAs that took them when the backup could not, or
+    // still the prepared copy), and then what became of them, a message of
+    // its own.
     OldBytesPlace oldBytesAt = OldBytesPlace::Prepared;
     std::string keptAs;
     std::string backupTrouble;
@@ -88,6 +93,17 @@ struct PlannedFile {
     // the old bytes stay in the prepared copy for the next run to keep.
     std::size_t folder = 0;
     bool oldKept = false;
+};
+
+// What a commit came to. A refusal (the folders could not be flushed, a
+// file changed since it was read, a mark could not be made) replaced no
+// file; a failed rename was rolled back, and Files() tells each file's
+// fate: status kStatusPartial when a rollback failed too.
+struct CommitResult {
+    int status = 0;
+    std::string refusal;  // its whole message, its last line "No file was changed." included
+    std::string failed;   // the file whose rename failed, as shown, and the system's code
+    int code = 0;
 };
 
 // The hash a transaction compares a file's bytes by (FNV-1a, 64 bits), and
@@ -107,81 +123,101 @@ std::string NameBeside(const Folder& folder, const std::string& base, const char
 // folder on Windows).
 bool IsNameOfTheTool(const std::string& name);
 
-// The last part of a path, and the path with its last part replaced.
-std::string BaseName(const std::string& path);
-std::string PathBeside(const std::string& path, const std::string& name);
-
+// A change of many files, in the shape of a lock file: Hold the folders,
+// Stage each file, Commit them all. It prints nothing: each step returns
+// its refusal (the message, to which the run adds its own last line) or
+// its result, and the run reports them. A transaction ended without a
+// commit removes what it staged.
 class Transaction {
 public:
-    Transaction(const RunState& run, const KeepOptions& keep) : run_(run), keep_(keep) {}
+    explicit Transaction(const KeepOptions& keep) : keep_(keep) {}
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
     // Holds the folders of `paths`, in sorted order, each once however many
-    // ways it is named (a folder is known by its identity), and removes what
-    // runs that ended early left in them, but for old bytes found nowhere
-    // else, which become NAME.bak.~N~ (`removed` says what was done, a
-    // sentence per file). Returns kStatusOk, or kStatusError after the
-    // refusal and `afterRefusal`.
-    int HoldFolders(const std::vector<std::string>& paths, const char* afterRefusal, std::vector<std::string>& removed);
+    // ways it is named (a folder is known by its identity), and clears what
+    // runs that ended early left in them (Removed()). Returns empty, or the
+    // refusal.
+    [[nodiscard]] std::string Hold(const std::vector<std::string>& paths);
+    // What was cleared, a sentence per file: removed, or old bytes found
+    // nowhere else kept as NAME.bak.~N~.
+    const std::vector<std::string>& Removed() const { return removed_; }
 
     // Writes the file's new bytes and a copy of its old ones beside it (a
-    // file `created` has none), each flushed and closed, and makes
-    // `file.hash` cover the whole file. A tail copied twice (the same file's
-    // rest in a new file and in an old copy) must read the same each time.
-    // Returns false with `why` set (the system's code in `code`, or 0 when
-    // the tool itself refuses).
-    bool Prepare(PlannedFile& file, const FileBytes& oldBytes, const FileBytes& newBytes, std::string& why, int& code);
+    // file `created` has none), each flushed and closed, and makes its hash
+    // cover the whole file. A tail copied twice (the same file's rest in a
+    // new file and in an old copy) must read the same each time. Returns
+    // empty, or the refusal ("rareduzuver: NAME: why", with the system's
+    // code and text when it has one).
+    [[nodiscard]] std::string Stage(const PlannedFile& file, const FileBytes& oldBytes, const FileBytes& newBytes);
 
-    // Checks that no prepared file changed since it was read, then puts
-    // every new file in its place, rolling back all of them when one fails.
-    // The old bytes stay in each file's oldTemp until KeepBackups. Returns kStatusOk; or, after the
-    // report, kStatusError (nothing changed) or kStatusPartial (a rollback
-    // failed: some files changed).
-    int Commit(std::vector<PlannedFile>& files);
+    // Checks that no staged file changed since it was read, puts every new
+    // file in its place (rolling all of them back when one fails), keeps
+    // the old bytes of each as its backup (an earlier backup numbered first
+    // when asked; old bytes that cannot become it are kept as
+    // NAME.bak.~N~, or where they are with the mark that tells the next run
+    // to keep them, and `backupTrouble` says so), and removes the rest.
+    [[nodiscard]] CommitResult Commit();
 
-    // Keeps the old bytes of each changed file as its backup (an earlier
-    // backup numbered first when asked); old bytes that cannot become it
-    // are kept as NAME.bak.~N~, or where they are with the mark that tells
-    // the next run to keep them, and `backupTrouble` says so.
-    void KeepBackups(std::vector<PlannedFile>& files);
-    // Removes the old bytes no backup keeps, and the marks.
-    void Done(std::vector<PlannedFile>& files);
-    // KeepBackups, each file's trouble printed, then Done: for the runs
-    // that print no change of their own.
-    void Finish(std::vector<PlannedFile>& files);
-
-    // Removes every prepared file that is still there (nothing committed).
-    void Discard(std::vector<PlannedFile>& files);
-
-    // The path of the file's prepared copy of its old bytes, and of where
-    // its old bytes are now.
-    std::string OldTemp(const PlannedFile& file) const;
-    std::string OldBytesAt(const PlannedFile& file) const;
+    // The files staged, in their order, and what became of them.
+    const std::vector<PlannedFile>& Files() const { return files_; }
 
 private:
     // The name of the file's prepared new bytes ("new") or copy of its old
     // bytes ("old") in its folder.
     std::string Prepared(const PlannedFile& file, const char* role) const;
-    // The folder a path lies in, held by HoldFolders.
+    // The folder a path lies in, held by Hold.
     const Folder& FolderFor(const std::string& path) const;
-    void CleanUp(std::size_t folder, std::vector<std::string>& removed);
+    void CleanUp(std::size_t folder);
     bool Verify(const PlannedFile& file, std::string& why);
     bool Write(const Folder& folder, const std::string& name, FileHandle like, const FileBytes& bytes,
                std::string& why, int& code);
+    std::string Prepare(PlannedFile& file, const FileBytes& oldBytes, const FileBytes& newBytes);
     bool Put(PlannedFile& file);
     bool Undo(PlannedFile& file);
-    int Report(const std::vector<PlannedFile>& files, const std::string& failure, int code);
-    void RemoveMarks(const std::vector<PlannedFile>& files);
+    void Discard();
+    CommitResult RollBack(std::size_t failed, int code);
+    void KeepBackups();
+    void Done();
+    void RemoveMarks();
 
-    const RunState& run_;
     KeepOptions keep_;
+    std::vector<PlannedFile> files_;
+    std::vector<std::string> removed_;
     std::vector<std::unique_ptr<Folder>> folders_;  // held, in the order taken
     std::map<std::string, std::size_t> folderOf_;   // the folder part of each path given
     std::vector<std::size_t> marked_;               // the folders marked as renames begun
     // The hash of each file whose rest was copied, over all its bytes.
     std::map<std::string, std::uint64_t> wholeHashes_;
+};
+
+// The output of a run written into a file (--output FILE) as a transaction
+// of that one file: Hold opens the folder of `path` (a link's target) and
+// makes the new file beside it, .FILE.rdz-out-RUN, a stream the run writes
+// into; Commit flushes it and renames it over the file in one step; one
+// ended without a commit is removed. The folder is not held against other
+// runs (the run may be changing files there itself), and no step here is
+// one of the fault plan's, which count the steps of the run's own change.
+class OutputTransaction {
+public:
+    OutputTransaction() = default;
+    ~OutputTransaction();
+    OutputTransaction(const OutputTransaction&) = delete;
+    OutputTransaction& operator=(const OutputTransaction&) = delete;
+
+    // Returns false with LastErrorCode() set when the folder cannot be
+    // opened or the new file made.
+    [[nodiscard]] bool Hold(const std::string& path);
+    std::FILE* Stream() const { return stream_; }
+    // Returns false with LastErrorCode() set, the new file removed.
+    [[nodiscard]] bool Commit();
+
+private:
+    Folder folder_;
+    std::string name_;
+    std::string temporary_;
+    std::FILE* stream_ = nullptr;
 };
 
 // The exit status after a failed rollback: some files changed, some not.

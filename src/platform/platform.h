@@ -73,6 +73,11 @@ enum class ConsoleText : std::uint8_t { AnsiCodePage, Utf8OrLatin1 };
 std::FILE* OpenConsoleBuffer();
 // Returns false when the console took not all of it.
 bool ShowOnConsole(std::FILE* gathered, ConsoleText text);
+// A stream for text that a run gathers before it knows where it goes,
+// read back with the standard calls and removed on close: an unnamed file
+// of the system's temporary folder, written and read as bytes. Returns
+// nullptr with LastErrorCode() set.
+std::FILE* OpenScratchFile();
 // Shows `line` (ASCII) on the console at once, over the last line shown
 // so, for the progress of a long run; nothing when standard output is no
 // console. An empty line clears it; a line to `keep` stays, ending in a
@@ -146,6 +151,14 @@ bool ResolveLink(const char* path, std::string& target);
 // The folder part of a path ("." for a bare name), and the same folder as
 // one absolute name, for sorting and naming folders.
 std::string FolderOf(const std::string& path);
+// The last part of a path, split where the system splits it ("/", and on
+// Windows also "\\" and a drive's ":"); the path with that part replaced by
+// `name`; and the entry `name` of `folder`, joined by "/" (which every
+// system takes) unless the folder ends with a separator (or on Windows is a
+// drive, "C:").
+std::string FileNameOf(const std::string& path);
+std::string PathBeside(const std::string& path, const std::string& name);
+std::string PathInFolder(const std::string& folder, const std::string& name);
 bool CanonicalFolder(const std::string& folder, std::string& canonical);
 // A path as typed, split and joined as the system does: the length of its
 // folder part, up to and with its last separator ("/", and "\\" or a

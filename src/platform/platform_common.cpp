@@ -54,6 +54,16 @@ FaultAction CountFaultStep(const char* (*planText)()) {
     return faults.action;
 }
 
+std::string PathBeside(const std::string& path, const std::string& name) {
+    return path.substr(0, path.size() - FileNameOf(path).size()) + name;
+}
+
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+    const char last = folder.empty() ? '/' : folder.back();
+    const bool ends = last == '/' || last == FolderSeparator() || (FolderSeparator() == '\\' && last == ':');
+    return folder + (ends ? "" : "/") + name;
+}
+
 // Decoded by hand: two byte patterns, where iconv would bring the C
 // library's locale data into the static executable.
 bool FileTextOfUtf8(std::string_view text, std::string& bytes) {

@@ -328,6 +328,11 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string FileNameOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool CanonicalFolder(const std::string& folder, std::string& canonical) {
     char resolved[PATH_MAX];
     if (!realpath(folder.c_str(), resolved)) return Fail(errno);
@@ -778,6 +783,12 @@ bool CommitOutputFile(std::FILE* stream, const Folder& folder, const std::string
 void DiscardOutputFile(std::FILE* stream, const Folder& folder, const std::string& temporary) {
     unlinkat(FolderDescriptor(folder), temporary.c_str(), 0);
     std::fclose(stream);
+}
+
+std::FILE* OpenScratchFile() {
+    std::FILE* stream = std::tmpfile();
+    if (!stream) Fail(errno);
+    return stream;
 }
 
 // A terminal here takes the bytes as they are.

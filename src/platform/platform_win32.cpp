@@ -362,6 +362,12 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash + 1);
 }
 
+std::string FileNameOf(const std::string& path) {
+    std::size_t slash = path.find_last_of("\\/");
+    if (slash == std::string::npos) return path.size() >= 2 && path[1] == ':' ? path.substr(2) : path;
+    return path.substr(slash + 1);
+}
+
 bool CanonicalFolder(const std::string& folder, std::string& canonical) {
     wchar_t full[32768];
     DWORD length = GetFullPathNameW(WideName(folder.c_str()).c_str(), 32768, full, nullptr);
@@ -940,25 +946,42 @@ bool progressShown = false;
 
 }  // namespace
 
-// A file of the user's temporary folder that the system deletes on close,
-// written in text mode as the console would be (lines end in CR LF).
-std::FILE* OpenConsoleBuffer() {
-    if (!ConsoleOutput()) return nullptr;
+namespace {
+
+// A new file of the user's temporary folder that the system deletes on
+// close, as a stream in the mode `mode` (_O_TEXT or _O_BINARY).
+std::FILE* OpenTemporaryStream(int mode) {
     wchar_t folder[MAX_PATH + 1];
     DWORD length = GetTempPathW(MAX_PATH + 1, folder);
     if (length == 0 || length > MAX_PATH) return nullptr;
+    // Numbered too: a run may make two within one tick of the clock.
+    static unsigned made = 0;
     std::wstring name = std::wstring(folder, length) + L"rareduzuver-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                        std::to_wstring(GetTickCount64()) + L".tmp";
+                        std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(++made) + L".tmp";
     HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
-    int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_TEXT);
+    int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), mode);
     if (descriptor < 0) {
         CloseHandle(file);
         return nullptr;
     }
-    std::FILE* stream = _fdopen(descriptor, "w+");
+    std::FILE* stream = _fdopen(descriptor, mode == _O_BINARY ? "w+b" : "w+");
     if (!stream) _close(descriptor);
+    return stream;
+}
+
+}  // namespace
+
+// Written in text mode as the console would be (lines end in CR LF).
+std::FILE* OpenConsoleBuffer() {
+    if (!ConsoleOutput()) return nullptr;
+    return OpenTemporaryStream(_O_TEXT);
+}
+
+std::FILE* OpenScratchFile() {
+    std::FILE* stream = OpenTemporaryStream(_O_BINARY);
+    if (!stream) Fail();
     return stream;
 }
 

@@ -566,6 +566,40 @@ TEST(SetFiles, TheSameFileNamedTwiceChangesOnceAndItsBackupIsTheOriginal) {
     EXPECT_EQ(ReadBack(sandbox, "a.ses"), Profile(1));
 }
 
+// On POSIX a backslash is a character of a name like any other: the file
+// is changed, restored and rebuilt where it is, and no other file is.
+TEST(SetFiles, ANameHoldingABackslashIsOneFileOnPosix) {
+    if (TestingWindowsBuild()) GTEST_SKIP() << "a backslash separates folders on Windows";
+    Sandbox sandbox;
+    sandbox.Write("a\\b.ses", Profile(23));
+    sandbox.Write("b.ses", Profile(5));
+    ExpectRun(sandbox.Run({"--set", "Last Used Port", "1", "a\\b.ses"}), PortChange("a\\b.ses.bak", "a\\b.ses", 23, 1),
+              0);
+    EXPECT_EQ(ReadBack(sandbox, "a\\b.ses"), Profile(1));
+    EXPECT_EQ(ReadBack(sandbox, "a\\b.ses.bak"), Profile(23));
+    ASSERT_EQ(sandbox.Run({"--restore", "a\\b.ses"}).status, 0);
+    EXPECT_EQ(ReadBack(sandbox, "a\\b.ses"), Profile(23));
+    ToolRun listing = sandbox.Run({"--json", "b.ses"});
+    sandbox.Write("a.json", Bytes(listing.out.begin(), listing.out.end()));
+    ASSERT_EQ(sandbox.Run({"--build", "a.json", "a\\b.ses"}).status, 0);
+    EXPECT_EQ(ReadBack(sandbox, "a\\b.ses"), Profile(5));
+    EXPECT_EQ(ReadBack(sandbox, "b.ses"), Profile(5));
+    EXPECT_EQ(Names(sandbox), (std::vector<std::string>{"a.json", "a\\b.ses", "a\\b.ses.bak", "b.ses"}));
+}
+
+// On Windows "Z:a.ses" names a.ses in the current folder of drive Z:
+// (where Wine has the sandbox): the change is made there, beside it.
+TEST(SetFiles, ADriveRelativeNameIsChangedInItsDrivesCurrentFolder) {
+    if (!TestingWindowsBuild()) GTEST_SKIP() << "drives are Windows's";
+    Sandbox sandbox;
+    sandbox.Write("a.ses", Profile(23));
+    ExpectRun(sandbox.Run({"--set", "Last Used Port", "1", "Z:a.ses"}), PortChange("Z:a.ses.bak", "Z:a.ses", 23, 1),
+              0);
+    EXPECT_EQ(ReadBack(sandbox, "a.ses"), Profile(1));
+    EXPECT_EQ(ReadBack(sandbox, "a.ses.bak"), Profile(23));
+    EXPECT_EQ(Names(sandbox), (std::vector<std::string>{"a.ses", "a.ses.bak"}));
+}
+
 // A name whose backup would be longer than the file system takes (the
 // files prepared beside it shorten their names to fit).
 TEST(SetFiles, ANameTooLongForTheFileBesideItChangesNoFile) {
