@@ -18,7 +18,7 @@ namespace {
 
 // The check of the kind the name's extension tells.
 const CheckKind* KindOf(const char* name) {
-    const FileKindName* named = FileKindOf(name);
+    const FileKindRow* named = FileKindOf(name);
     if (!named) return nullptr;
     for (const CheckKind& kind : kCheckKinds) {
         if (kind.kind == named->kind) return &kind;
@@ -50,7 +50,7 @@ int RunCheckReport(const RunState& run, const char* const* names, int nameCount)
     for (int i = 0; i < nameCount; ++i) {
         const CheckKind* kind = KindOf(names[i]);
         if (!kind) return RefuseRun(run, "This function can only format SES, KEY, BAR, and PAD files\n");
-        needsList |= kind->usesFunctionList;
+        needsList |= KindRow(kind->kind).needsFunctionList;
     }
 
     FunctionList list;

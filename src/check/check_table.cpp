@@ -6,7 +6,7 @@
 #include "binding/binding_cell.h"
 #include "check/file_check.h"
 #include "image/rows_in_order.h"
-#include "kinds/file_versions.h"
+#include "kinds/file_kinds.h"
 #include "panels/panel_file.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "binding/binding_cell.h"
 #include "funclist/function_list.h"
 #include "image/file_image.h"
-#include "run/file_kind.h"
+#include "kinds/file_kinds.h"
 
 // The checks, in the order of kChecks (check_table.cpp).
 enum class Check : std::uint8_t {
@@ -61,10 +61,10 @@ struct CheckedFile {
 };
 using FindingList = std::vector<Finding>;
 
-// A kind of file the check reads.
+// A kind of file the check reads: its row in the table of kinds, and its
+// check.
 struct CheckKind {
     FileKind kind;
-    bool usesFunctionList;
     void (*check)(const CheckedFile& file, const FunctionList& list, FindingList& findings);
 };
 
@@ -87,11 +87,12 @@ void CheckFunctionList(const FunctionList& list, FindingList& findings);
 
 // The kinds the check reads.
 inline constexpr CheckKind kCheckKinds[] = {
-    {FileKind::Session, false, CheckSession},
-    {FileKind::KeyTable, true, CheckKeyTable},
-    {FileKind::Toolbar, true, CheckToolbar},
-    {FileKind::Keypad, true, CheckKeypad},
+    {FileKind::Session, CheckSession},
+    {FileKind::KeyTable, CheckKeyTable},
+    {FileKind::Toolbar, CheckToolbar},
+    {FileKind::Keypad, CheckKeypad},
 };
+static_assert(RowsInOrder(kCheckKinds, &CheckKind::kind));
 
 // The findings every kind shares: its version unknown (the only finding
 // then: true is returned and nothing else is checked), and its length.

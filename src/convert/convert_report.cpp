@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "convert/convert.h"
-#include "run/file_kind.h"
+#include "kinds/file_kinds.h"
 #include "session/session_model.h"
 
 namespace {
@@ -330,7 +330,7 @@ int RunConvert(const RunState& run, const ConvertRequest& request, const char* c
         return RefuseRun(run, "rareduzuver: --to converts one key table or session profile (%s)\n", kHowToCall);
     }
     const char* name = names[0];
-    const FileKindName* kind = FileKindOf(name);
+    const FileKindRow* kind = FileKindOf(name);
     if (!kind || (kind->kind != FileKind::KeyTable && kind->kind != FileKind::Session)) {
         return RefuseRun(run, "rareduzuver: --to converts key tables (.key) and session profiles (.ses), not %s\n", name);
     }

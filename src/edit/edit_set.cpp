@@ -210,7 +210,7 @@ int RunSet(const RunState& run, const std::vector<SetRequest>& sets, const char*
     for (int i = 0; i < nameCount; ++i) {
         SetFile& file = files[static_cast<std::size_t>(i)];
         file.name = names[i];
-        const FileKindName* named = FileKindOf(file.name);
+        const FileKindRow* named = FileKindOf(file.name);
         if (!named) {
             return RefuseRun(run, "rareduzuver: %s: the tool reads SES, KEY, BAR and PAD files\n%s", file.name,
                              kNothingChanged);

@@ -71,6 +71,15 @@ inline void ButtonOwnBytes(std::int64_t start, ByteRun (&runs)[kButtonOwnFieldCo
     }
 }
 
+// The fields of a button as the many-file outputs name its rows, in row
+// order: its position and width, then the four shift states (Normal,
+// Shift, Ctrl, Alt). A toolbar does not read Y.
+inline constexpr const char* kToolbarFields[] = {"loc", "width", "Normal", "Shift", "Ctrl", "Alt"};
+inline constexpr const char* kKeypadFields[] = {"x", "y", "width", "Normal", "Shift", "Ctrl", "Alt"};
+inline constexpr int kToolbarRowsPerButton = static_cast<int>(std::size(kToolbarFields));
+inline constexpr int kKeypadRowsPerButton = static_cast<int>(std::size(kKeypadFields));
+static_assert(kToolbarRowsPerButton == 2 + kShiftStates && kKeypadRowsPerButton == 3 + kShiftStates);
+
 // The part of a button or separator record the reports read; the rest of
 // the record (its bytes 1, 16-19 and 24 on) means nothing to them.
 struct ButtonRecord {

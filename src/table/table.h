@@ -24,7 +24,7 @@
 #include "image/file_image.h"
 #include "image/sha256.h"
 #include "rows/row_names.h"
-#include "run/file_kind.h"
+#include "kinds/file_kinds.h"
 
 struct RunState;
 
@@ -97,7 +97,7 @@ struct TableDecoders {
 };
 
 struct Table {
-    const FileKindName* kind = nullptr;
+    const FileKindRow* kind = nullptr;
     TableDecoders decoders;
     int rowCount = 0;  // the most rows any file has
     FunctionList functions;  // key tables, toolbars and keypads
@@ -169,7 +169,7 @@ int ReadFleet(const RunState& run, const char* const* names, int nameCount, int 
 // The steps of LoadTable for files already in memory: the table of one
 // kind (loading the function list its bindings need), then each file's
 // version check and its column. Each returns kStatusOk or the run's status.
-int StartTable(const RunState& run, const FileKindName& kind, Table& table);
+int StartTable(const RunState& run, const FileKindRow& kind, Table& table);
 int AddTableFile(const RunState& run, Table& table, const char* name, FileImage image,
                  FleetFiles* files = nullptr, bool keepColumn = true);
 

@@ -4,7 +4,7 @@
 
 #include "keys/key_table_file.h"
 #include "output/visible_text.h"
-#include "kinds/file_versions.h"
+#include "kinds/file_kinds.h"
 #include "panels/panel_file.h"
 #include "run/load_file.h"
 #include "session/session_model.h"
@@ -149,7 +149,7 @@ int ReadFleet(const RunState& run, const char* const* names, int nameCount, int 
 TableDecoders::TableDecoders() = default;
 TableDecoders::~TableDecoders() = default;
 
-int StartTable(const RunState& run, const FileKindName& kind, Table& table) {
+int StartTable(const RunState& run, const FileKindRow& kind, Table& table) {
     table.kind = &kind;
     const RunOptions& options = run.options;
     if (!options.only.empty() || !options.ignore.empty()) {
@@ -159,12 +159,12 @@ int StartTable(const RunState& run, const FileKindName& kind, Table& table) {
             return RefuseRun(run, "rareduzuver: %s %s matches nothing in %s files\n", option, pattern, kind.extension);
         }
     }
+    if (kind.needsFunctionList) {
+        if (int status = LoadReportFunctionList(run, table.functions); status != kStatusOk) return status;
+    }
     if (kind.kind == FileKind::Session) {
         table.decoders.session = std::make_unique<DecodedSession>();
-        return kStatusOk;
-    }
-    if (int status = LoadReportFunctionList(run, table.functions); status != kStatusOk) return status;
-    if (kind.kind == FileKind::KeyTable) {
+    } else if (kind.kind == FileKind::KeyTable) {
         table.decoders.keys = std::make_unique<KeyTable>();
     } else {
         table.decoders.panel = std::make_unique<Panel>();

@@ -17,7 +17,8 @@ FLOORS = [
     ["run"],
     ["binding"],
     ["session", "keys", "panels"],
-    ["kinds", "rows"],
+    ["kinds"],
+    ["rows"],
     ["table", "check", "edit", "convert"],
     ["app"],
 ]

@@ -1,0 +1,50 @@
+// The rows of toolbars (.bar) and keypads (.pad) in the table of kinds.
+#pragma once
+
+#include "panels/panel_file.h"
+#include "panels/panel_report.h"
+#include "run/file_kind.h"
+
+inline int ToolbarVersionOf(FileImage image) { return HasVersionText(image, kToolbar.magic) ? 1 : 0; }
+inline int KeypadVersionOf(FileImage image) { return HasVersionText(image, kKeypad.magic) ? 1 : 0; }
+
+// A button field's row: the button's number and the field.
+inline RowName NameToolbarRow(int row) {
+    return {row / kToolbarRowsPerButton, kToolbarFields[row % kToolbarRowsPerButton], nullptr};
+}
+inline RowName NameKeypadRow(int row) {
+    return {row / kKeypadRowsPerButton, kKeypadFields[row % kKeypadRowsPerButton], nullptr};
+}
+
+inline constexpr const char* kToolbarVersionTexts[] = {kToolbar.magic};
+inline constexpr const char* kKeypadVersionTexts[] = {kKeypad.magic};
+
+// The rows of 256 buttons: more than a toolbar or keypad holds.
+inline constexpr FileKindRow kToolbarKind = {
+    .kind = FileKind::Toolbar,
+    .extension = "BAR",
+    .jsonKind = kToolbar.jsonKind,
+    .needsFunctionList = true,
+    .versionTexts = kToolbarVersionTexts,
+    .versionTextCount = 1,
+    .versionRefusal = kToolbar.versionMessage,
+    .knownVersion = ToolbarVersionOf,
+    .listing = PrintToolbarListing,
+    .comparison = nullptr,
+    .rowCount = 256 * kToolbarRowsPerButton,
+    .nameRow = NameToolbarRow,
+};
+inline constexpr FileKindRow kKeypadKind = {
+    .kind = FileKind::Keypad,
+    .extension = "PAD",
+    .jsonKind = kKeypad.jsonKind,
+    .needsFunctionList = true,
+    .versionTexts = kKeypadVersionTexts,
+    .versionTextCount = 1,
+    .versionRefusal = kKeypad.versionMessage,
+    .knownVersion = KeypadVersionOf,
+    .listing = PrintKeypadListing,
+    .comparison = nullptr,
+    .rowCount = 256 * kKeypadRowsPerButton,
+    .nameRow = NameKeypadRow,
+};
