@@ -62,6 +62,8 @@ inline constexpr ButtonLayout kButtonLayout = {{0, 1}, {2, 2}, {4, 2}, {6, 2}, {
 // button's "hex" (a toolbar's unread Y among them).
 inline constexpr RecordField kButtonOwnFields[] = {kButtonLayout.kind, kButtonLayout.x, kButtonLayout.y,
                                                    kButtonLayout.length, kButtonLayout.width};
+// Which of them is which, in the order of kButtonOwnFields.
+enum class ButtonOwnField : std::uint8_t { Kind, X, Y, Length, Width };
 inline constexpr int kButtonOwnFieldCount = static_cast<int>(std::size(kButtonOwnFields));
 
 // Where the own fields of the record at `start` lie.

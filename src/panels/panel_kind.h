@@ -5,6 +5,10 @@
 #include "panels/panel_report.h"
 #include "run/file_kind.h"
 
+inline bool IsPanel(FileKind kind) { return kind == FileKind::Toolbar || kind == FileKind::Keypad; }
+// The layout facts of a toolbar or keypad.
+inline const PanelKind& PanelKindOf(FileKind kind) { return kind == FileKind::Toolbar ? kToolbar : kKeypad; }
+
 inline int ToolbarVersionOf(FileImage image) { return HasVersionText(image, kToolbar.magic) ? 1 : 0; }
 inline int KeypadVersionOf(FileImage image) { return HasVersionText(image, kKeypad.magic) ? 1 : 0; }
 
