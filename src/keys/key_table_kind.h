@@ -1,6 +1,7 @@
 // The row of key tables (.key) in the table of kinds.
 #pragma once
 
+#include <array>
 #include <iterator>
 
 #include "keys/key_table_file.h"
@@ -12,16 +13,18 @@ inline RowName NameKeyRow(int row) {
     return {row / kShiftStates, KeyNames[row / kShiftStates], ShiftNames[row % kShiftStates]};
 }
 
-inline constexpr const char* kKeyTableVersionTexts[] = {kKeyTableVersions[0].text, kKeyTableVersions[1].text,
-                                                        kKeyTableVersions[2].text};
-static_assert(std::size(kKeyTableVersionTexts) == std::size(kKeyTableVersions));
+inline constexpr auto kKeyTableVersionTexts = [] {
+    std::array<const char*, std::size(kKeyTableVersions)> texts{};
+    for (std::size_t at = 0; at < texts.size(); ++at) texts[at] = kKeyTableVersions[at].text;
+    return texts;
+}();
 
 inline constexpr FileKindRow kKeyTableKind = {
     .kind = FileKind::KeyTable,
     .extension = "KEY",
     .jsonKind = "keys",
     .needsFunctionList = true,
-    .versionTexts = kKeyTableVersionTexts,
+    .versionTexts = kKeyTableVersionTexts.data(),
     .versionTextCount = static_cast<int>(std::size(kKeyTableVersionTexts)),
     .versionRefusal = kKeyTableVersionRefusal,
     .knownVersion = KeyCountOf,
