@@ -4,9 +4,14 @@
 #include <array>
 #include <iterator>
 
+#include "findings/findings.h"
 #include "keys/key_table_file.h"
 #include "keys/key_table_report.h"
 #include "run/file_kind.h"
+
+// Its bindings all inside the file, each binding's macro number and
+// function index (key_table_check.cpp).
+void CheckKeyTable(const CheckedFile& file, const FunctionList& list, FindingList& findings);
 
 // A binding's row: the key and its shift state.
 inline RowName NameKeyRow(int row) {
@@ -30,6 +35,7 @@ inline constexpr FileKindRow kKeyTableKind = {
     .knownVersion = KeyCountOf,
     .listing = PrintKeyTableListing,
     .comparison = PrintKeyTableComparison,
+    .check = CheckKeyTable,
     .rowCount = kKeyCount * kShiftStates,
     .nameRow = NameKeyRow,
 };

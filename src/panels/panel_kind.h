@@ -1,9 +1,15 @@
 // The rows of toolbars (.bar) and keypads (.pad) in the table of kinds.
 #pragma once
 
+#include "findings/findings.h"
 #include "panels/panel_file.h"
 #include "panels/panel_report.h"
 #include "run/file_kind.h"
+
+// The header, the macro list position, the record walk and each button's
+// bindings (panel_check.cpp).
+void CheckToolbar(const CheckedFile& file, const FunctionList& list, FindingList& findings);
+void CheckKeypad(const CheckedFile& file, const FunctionList& list, FindingList& findings);
 
 inline bool IsPanel(FileKind kind) { return kind == FileKind::Toolbar || kind == FileKind::Keypad; }
 // The layout facts of a toolbar or keypad.
@@ -35,6 +41,7 @@ inline constexpr FileKindRow kToolbarKind = {
     .knownVersion = ToolbarVersionOf,
     .listing = PrintToolbarListing,
     .comparison = nullptr,
+    .check = CheckToolbar,
     .rowCount = 256 * kToolbarRowsPerButton,
     .nameRow = NameToolbarRow,
 };
@@ -49,6 +56,7 @@ inline constexpr FileKindRow kKeypadKind = {
     .knownVersion = KeypadVersionOf,
     .listing = PrintKeypadListing,
     .comparison = nullptr,
+    .check = CheckKeypad,
     .rowCount = 256 * kKeypadRowsPerButton,
     .nameRow = NameKeypadRow,
 };

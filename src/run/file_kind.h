@@ -7,12 +7,16 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "image/file_image.h"
 
 enum class FileKind : std::uint8_t { Session, KeyTable, Toolbar, Keypad };
 
 struct RunState;
+struct FunctionList;
+struct CheckedFile;
+struct Finding;
 
 // How a row of a file (a setting, a key in one shift state, a button's
 // field) names itself, in the words of the kind's listing.
@@ -40,6 +44,8 @@ struct FileKindRow {
     // (nullptr: the kind is never compared).
     int (*listing)(const RunState& run);
     int (*comparison)(const RunState& run);
+    // The check of a file (--check): what in it lies outside its format.
+    void (*check)(const CheckedFile& file, const FunctionList& list, std::vector<Finding>& findings);
     // The rows a file of the kind may have, and their names. A row is a
     // number: the setting in listing order, key * 4 + shift, or
     // button * fields + field.

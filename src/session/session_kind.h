@@ -1,9 +1,14 @@
 // The row of session profiles (.ses) in the table of kinds.
 #pragma once
 
+#include "findings/findings.h"
 #include "run/file_kind.h"
 #include "session/session_model.h"
 #include "session/session_report.h"
+
+// Its choices beyond their lists and texts that fill their room with no
+// NUL (session_check.cpp).
+void CheckSession(const CheckedFile& file, const FunctionList& list, FindingList& findings);
 
 inline int SessionVersionOf(FileImage image) { return HasVersionText(image, kSessionVersion) ? 1 : 0; }
 
@@ -25,6 +30,7 @@ inline constexpr FileKindRow kSessionKind = {
     .knownVersion = SessionVersionOf,
     .listing = PrintSessionReport,
     .comparison = PrintSessionReport,
+    .check = CheckSession,
     .rowCount = kSettingCount,
     .nameRow = NameSettingRow,
 };

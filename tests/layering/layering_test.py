@@ -16,6 +16,7 @@ FLOORS = [
     ["output", "funclist"],
     ["run"],
     ["binding"],
+    ["findings"],
     ["session", "keys", "panels"],
     ["kinds"],
     ["rows"],
