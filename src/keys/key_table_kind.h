@@ -13,6 +13,9 @@
 // function index (key_table_check.cpp).
 void CheckKeyTable(const CheckedFile& file, const FunctionList& list, FindingList& findings);
 
+// Each key's bindings as rows (key_table_rows.cpp).
+std::unique_ptr<RowDecoder> KeyTableRowDecoder();
+
 // A binding's row: the key and its shift state.
 inline RowName NameKeyRow(int row) {
     return {row / kShiftStates, KeyNames[row / kShiftStates], ShiftNames[row % kShiftStates]};
@@ -38,4 +41,5 @@ inline constexpr FileKindRow kKeyTableKind = {
     .check = CheckKeyTable,
     .rowCount = kKeyCount * kShiftStates,
     .nameRow = NameKeyRow,
+    .rowDecoder = KeyTableRowDecoder,
 };

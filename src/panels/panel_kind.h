@@ -11,6 +11,10 @@
 void CheckToolbar(const CheckedFile& file, const FunctionList& list, FindingList& findings);
 void CheckKeypad(const CheckedFile& file, const FunctionList& list, FindingList& findings);
 
+// Each button's fields as rows (panel_rows.cpp).
+std::unique_ptr<RowDecoder> ToolbarRowDecoder();
+std::unique_ptr<RowDecoder> KeypadRowDecoder();
+
 inline bool IsPanel(FileKind kind) { return kind == FileKind::Toolbar || kind == FileKind::Keypad; }
 // The layout facts of a toolbar or keypad.
 inline const PanelKind& PanelKindOf(FileKind kind) { return kind == FileKind::Toolbar ? kToolbar : kKeypad; }
@@ -44,6 +48,7 @@ inline constexpr FileKindRow kToolbarKind = {
     .check = CheckToolbar,
     .rowCount = 256 * kToolbarRowsPerButton,
     .nameRow = NameToolbarRow,
+    .rowDecoder = ToolbarRowDecoder,
 };
 inline constexpr FileKindRow kKeypadKind = {
     .kind = FileKind::Keypad,
@@ -59,4 +64,5 @@ inline constexpr FileKindRow kKeypadKind = {
     .check = CheckKeypad,
     .rowCount = 256 * kKeypadRowsPerButton,
     .nameRow = NameKeypadRow,
+    .rowDecoder = KeypadRowDecoder,
 };

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "image/file_image.h"
@@ -17,6 +18,7 @@ struct RunState;
 struct FunctionList;
 struct CheckedFile;
 struct Finding;
+class RowDecoder;
 
 // How a row of a file (a setting, a key in one shift state, a button's
 // field) names itself, in the words of the kind's listing.
@@ -51,4 +53,7 @@ struct FileKindRow {
     // button * fields + field.
     int rowCount;
     RowName (*nameRow)(int row);
+    // A decoder of its files into a value per row (binding/row_value.h),
+    // for the outputs of many files.
+    std::unique_ptr<RowDecoder> (*rowDecoder)();
 };

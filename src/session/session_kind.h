@@ -10,6 +10,9 @@
 // NUL (session_check.cpp).
 void CheckSession(const CheckedFile& file, const FunctionList& list, FindingList& findings);
 
+// Each setting's shown text as a row (session_rows.cpp).
+std::unique_ptr<RowDecoder> SessionRowDecoder();
+
 inline int SessionVersionOf(FileImage image) { return HasVersionText(image, kSessionVersion) ? 1 : 0; }
 
 // A setting's row: its section and label.
@@ -33,4 +36,5 @@ inline constexpr FileKindRow kSessionKind = {
     .check = CheckSession,
     .rowCount = kSettingCount,
     .nameRow = NameSettingRow,
+    .rowDecoder = SessionRowDecoder,
 };
