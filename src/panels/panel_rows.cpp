@@ -5,6 +5,7 @@
 
 #include "binding/row_value.h"
 #include "panels/panel_kind.h"
+#include "panels/panel_values.h"
 
 namespace {
 
@@ -14,16 +15,16 @@ public:
 
     void Decode(const FunctionList& functions, FileImage image, int, std::vector<RowValue>& rows) override {
         DecodePanel(functions, kind_, image, *panel_);
-        const bool toolbar = kind_.type == PanelType::Toolbar;
-        const int perButton = toolbar ? kToolbarRowsPerButton : kKeypadRowsPerButton;
+        const int perButton = static_cast<int>(kind_.numbers.size()) + kShiftStates;
         rows.resize(static_cast<std::size_t>(panel_->count * perButton));
-        for (int number = 0; number < panel_->count; ++number) {
-            const Button& button = panel_->buttons[number];
-            RowValue* cells = &rows[static_cast<std::size_t>(number * perButton)];
+        for (int at = 0; at < panel_->count; ++at) {
+            const Button& button = panel_->buttons[at];
+            RowValue* cells = &rows[static_cast<std::size_t>(at * perButton)];
             int field = 0;
-            cells[field++] = {.form = RowValue::Form::Number, .number = button.record.x};
-            if (!toolbar) cells[field++] = {.form = RowValue::Form::Number, .number = button.record.y};
-            cells[field++] = {.form = RowValue::Form::Number, .number = button.record.width};
+            for (const ButtonNumberName& number : kind_.numbers) {
+                cells[field++] = {.form = RowValue::Form::Number,
+                                  .number = static_cast<std::int32_t>(ButtonNumberOf(button.record, number.field))};
+            }
             for (int shift = 0; shift < kShiftStates; ++shift, ++field) {
                 if (button.separator) {
                     cells[field] = {.form = RowValue::Form::Separator};

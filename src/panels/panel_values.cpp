@@ -6,12 +6,12 @@ namespace {
 
 const RecordField& OwnField(ButtonOwnField field) { return kButtonOwnFields[static_cast<int>(field)]; }
 
-const ButtonNumberField& NumberField(ButtonOwnField field) {
-    for (const ButtonNumberField& number : kButtonNumbers) {
-        if (number.field == field) return number;
-    }
-    return kButtonNumbers[0];
+// The numbers a signed field of `width` bytes holds.
+constexpr Range SignedRange(int width) {
+    const std::int64_t high = (std::int64_t{1} << (8 * width - 1)) - 1;
+    return {-high - 1, high};
 }
+static_assert(SignedRange(2).low == -32768 && SignedRange(4).high == 2147483647LL);
 
 // One field of a panel: its bytes and what it belongs to.
 struct PanelField {
@@ -23,13 +23,20 @@ std::vector<PanelField> PanelFields(const Panel& panel, FileImage image) {
     std::vector<PanelField> fields = {{0, 20, {-1, -1}},
                                       {kPanelCountOffset, kPanelCountOffset + 1, {-1, -1}},
                                       {kPanelMacroOffsetField, kPanelMacroOffsetField + 2, {-1, -1}}};
-    const bool readsY = panel.kind->type == PanelType::Keypad;
+    // The fields the walk and the listing read: the kind and length of
+    // each record, and the numbers of its kind (a toolbar does not read Y).
+    auto reads = [&panel](ButtonOwnField field) {
+        if (field == ButtonOwnField::Kind || field == ButtonOwnField::Length) return true;
+        for (const ButtonNumberName& number : panel.kind->numbers) {
+            if (number.field == field) return true;
+        }
+        return false;
+    };
     for (int number = 0; number < panel.count; ++number) {
         const Button& button = panel.buttons[number];
         for (int which = 0; which < kButtonOwnFieldCount; ++which) {
             const auto field = static_cast<ButtonOwnField>(which);
-            // A toolbar does not read Y.
-            if (field == ButtonOwnField::Y && !readsY) continue;
+            if (!reads(field)) continue;
             const RecordField& at = kButtonOwnFields[which];
             fields.push_back({button.start + at.offset, button.start + at.offset + at.width,
                               PanelFieldOwner::Own(number, field)});
@@ -62,11 +69,11 @@ std::int64_t ButtonNumberOf(const ButtonRecord& record, ButtonOwnField field) {
 
 std::string WriteButtonNumber(std::vector<std::uint8_t>& bytes, std::int64_t start, ButtonOwnField field,
                               const std::string& value, FieldSpans& spans) {
-    const Range range = NumberField(field).range;
+    const RecordField& at = OwnField(field);
+    const Range range = SignedRange(at.width);
     const char* text = value.c_str();
     std::int64_t number;
     if (!ReadNumber(text, range.low, range.high, number) || *text) return OutOfRange(range);
-    const RecordField& at = OwnField(field);
     PutNumber(bytes, start + at.offset, at.width, number);
     AddSpan(spans, start + at.offset, at.width);
     return {};

@@ -16,21 +16,11 @@
 #include "output/value_words.h"
 #include "panels/panel_file.h"
 
-// The numbers of a button, each with the room of its field.
-struct ButtonNumberField {
-    ButtonOwnField field;
-    Range range;
-};
-inline constexpr ButtonNumberField kButtonNumbers[] = {
-    {ButtonOwnField::X, {-32768, 32767}},
-    {ButtonOwnField::Y, {-32768, 32767}},
-    {ButtonOwnField::Width, {-2147483648LL, 2147483647LL}},
-};
-
-// A button's number as the listing shows it.
+// A button's number (its X, Y or width) as the listing shows it.
 std::int64_t ButtonNumberOf(const ButtonRecord& record, ButtonOwnField field);
 // Writes `value`, a number as the listing shows it, into the field of the
-// record at `start`, and notes its bytes in `spans`. Returns an empty
+// record at `start` (a signed number of the field's bytes: X and Y from
+// -32768 to 32767, the width a 32-bit number), and notes its bytes in `spans`. Returns an empty
 // string, or why the value is refused (then nothing was written).
 std::string WriteButtonNumber(std::vector<std::uint8_t>& bytes, std::int64_t start, ButtonOwnField field,
                               const std::string& value, FieldSpans& spans);
