@@ -1,3 +1,5 @@
+// A file's kind by its name, and the versions of a kind as a message
+// names them.
 #include "kinds/file_kinds.h"
 
 #include <string_view>

@@ -1,7 +1,8 @@
 // The table of kinds: one row for each kind of parameter file, stated by
 // its family, in the order of FileKind. Every feature reads a kind here:
 // its extension and JSON name, whether it needs the function list, its
-// versions, its listing and comparison, its rows.
+// versions, its listing and comparison, its check, its rows and their
+// decoder.
 #pragma once
 
 #include <string>
