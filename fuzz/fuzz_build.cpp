@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunState run = fuzz.run;
     run.options.format = OutputFormat::Json;
     run.firstLength = static_cast<std::int64_t>(length);
-    Printed listing = Print(kListings[fuzz.versionChoice], run);
+    Printed listing = Print(ListingOf(static_cast<FileKind>(fuzz.versionChoice)), run);
     if (listing.status != kStatusOk) return 0;
     if (static_cast<std::int64_t>(listing.text.size()) > kBuildDocumentLimit) {
         // Macro names far longer than the formats hold, named by many bindings.

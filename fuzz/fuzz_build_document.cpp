@@ -17,6 +17,7 @@
 
 #include "edit/edit_runs.h"
 #include "laws.h"
+#include "kinds/file_kinds.h"
 #include "listings.h"
 
 namespace {
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             elsewhere.notKept == built.notKept,
         "a document as another JSON reader reads and writes it builds the same file");
     Report listing = nullptr;
-    for (const FileKindName& names : kFileKindNames) {
+    for (const FileKindRow& names : kFileKinds) {
         if (parsed["kind"] == names.jsonKind) listing = ListingOf(names.kind);
     }
     Law(listing != nullptr, "--build accepts only the kinds a listing names");

@@ -33,7 +33,7 @@ std::int64_t GivenLength(const std::uint8_t* data, std::size_t size) {
     return static_cast<std::int64_t>(size - at - listLength);
 }
 
-void CheckPlace(const Finding& finding, const CheckedFile& file, const CheckKind& kind) {
+void CheckPlace(const Finding& finding, const CheckedFile& file, const FileKindRow& kind) {
     Law(static_cast<int>(finding.check) < kCheckCount, "a known check");
     Law(finding.shift >= 0 && finding.shift < kShiftStates, "a shift state");
     switch (finding.place) {
@@ -81,12 +81,12 @@ std::string Captured(Write write) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // One version text for each of kCheckKinds, in its order.
+    // One version text for each kind, in the order of the table of kinds.
     static const char kVersions[4][21] = {"Tarnu Session V1.26 ", "Tarnu Keytable V1.26", "Tarnu Toolbar V1.26 ",
                                           "Tarnu KeyPad V1.26  "};
-    static_assert(std::size(kVersions) == std::size(kCheckKinds));
+    static_assert(std::size(kVersions) == std::size(kFileKinds));
     FuzzRun fuzz(data, size, false, kVersions, 4);
-    const CheckKind& kind = kCheckKinds[fuzz.versionChoice];
+    const FileKindRow& kind = kFileKinds[fuzz.versionChoice];
     FunctionList list;
     if (LoadFunctionList(fuzz.run.functionListSource, list) != FunctionListLoad::Loaded) return 0;
     const bool longFile = size > 0 && (data[0] & 8);

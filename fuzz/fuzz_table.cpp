@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const char kVersions[4][21] = {"Tarnu Session V1.26 ", "Tarnu Keytable V1.26", "Tarnu Toolbar V1.26 ",
                                           "Tarnu KeyPad V1.26  "};
     FuzzRun fuzz(data, size, false, kVersions, 4);
-    const FileKindName& kind = kFileKindNames[fuzz.versionChoice];
+    const FileKindRow& kind = kFileKinds[fuzz.versionChoice];
     const int fileCount = 2 + ((size > 0 ? data[0] : 0) >> 6) % 3;
     // The files: equal slices of the input's files part, which FuzzRun laid
     // into its first image.

@@ -1,6 +1,9 @@
 // The laws of laws.h.
 #include "laws.h"
 
+#include "kinds/file_kinds.h"
+#include "listings.h"
+
 #include <nlohmann/json.hpp>
 
 Printed Print(Report report, RunState run) { return Capture(run, report); }
@@ -65,3 +68,5 @@ void CheckJson(Report report, const RunState& run, const Printed& text) {
     Law(document.at("schema") == 1, "the JSON document is of schema 1");
     Law(document.contains("error") == (printed.status == kStatusError), "a refusal is an error object");
 }
+
+Report ListingOf(FileKind kind) { return KindRow(kind).listing; }

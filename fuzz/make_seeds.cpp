@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
         run.first.bytes = image.data();
         run.firstLength = static_cast<std::int64_t>(editFiles[kind].size());
         run.options.format = OutputFormat::Json;
-        const Printed listing = Print(kListings[kind], run);
+        const Printed listing = Print(ListingOf(static_cast<FileKind>(kind)), run);
         Seed("fuzz_build_document", "kind" + std::to_string(kind), Bytes(listing.text.begin(), listing.text.end()));
     }
     return 0;

@@ -4,32 +4,11 @@
 #include <cstring>
 
 #include "app/entry.h"
-#include "keys/key_table_report.h"
-#include "panels/panel_report.h"
-#include "session/session_report.h"
-
-namespace {
-
-using Report = int (*)(const RunState&);
-
-struct KindReports {
-    const char* extension;
-    Report listing;
-    Report comparison;  // nullptr: this kind is never compared
-};
-
-constexpr KindReports kKindReports[] = {
-    {"SES", PrintSessionReport, PrintSessionReport},
-    {"KEY", PrintKeyTableListing, PrintKeyTableComparison},
-    {"BAR", PrintToolbarListing, nullptr},
-    {"PAD", PrintKeypadListing, nullptr},
-};
-
-}  // namespace
+#include "kinds/file_kinds.h"
 
 int DispatchReport(const RunState& run) {
-    const KindReports* kind = nullptr;
-    for (const KindReports& candidate : kKindReports) {
+    const FileKindRow* kind = nullptr;
+    for (const FileKindRow& candidate : kFileKinds) {
         if (std::strcmp(run.firstExtension, candidate.extension) == 0) kind = &candidate;
     }
     if (!kind) return RefuseRun(run, "This function can only format SES, KEY, BAR, and PAD files\n");

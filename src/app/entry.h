@@ -7,7 +7,7 @@
 
 #include "edit/edit_runs.h"
 #include "platform/platform.h"
-#include "run/file_kind.h"
+#include "kinds/file_kinds.h"
 #include "run/run_state.h"
 
 // Whether the command line begins with an option (or -h, /?): such a run

@@ -32,19 +32,19 @@ bool HasPattern(const char* argument) { return std::strpbrk(argument + PathPrefi
 // The kind of `name` by its last extension alone (never NAME.bak as the
 // kind of NAME): a folder stands for these files only, never for backups
 // or the tool's temporary and lock files.
-const FileKindName* ParameterKindOf(const char* name) {
-    for (const FileKindName& kind : kFileKindNames) {
+const FileKindRow* ParameterKindOf(const char* name) {
+    for (const FileKindRow& kind : kFileKinds) {
         if (SameExtension(ExtensionOf(name), kind.extension)) return &kind;
     }
     return nullptr;
 }
 
-unsigned KindBit(const FileKindName* kind) { return 1u << static_cast<unsigned>(kind->kind); }
+unsigned KindBit(const FileKindRow* kind) { return 1u << static_cast<unsigned>(kind->kind); }
 
 // The lower-case extensions of the kinds in `mask`: ".ses and .key".
 std::string KindsText(unsigned mask) {
     std::string text;
-    for (const FileKindName& kind : kFileKindNames) {
+    for (const FileKindRow& kind : kFileKinds) {
         if (!(mask & KindBit(&kind))) continue;
         mask &= ~KindBit(&kind);
         if (!text.empty()) text += mask ? ", " : " and ";
@@ -181,7 +181,7 @@ public:
     // named (neither folder nor pattern), else none (all four kinds).
     void ChooseKind(const std::vector<Given>& given) {
         if (line_.kind) {
-            for (const FileKindName& kind : kFileKindNames) {
+            for (const FileKindRow& kind : kFileKinds) {
                 if (SameExtension(line_.kind, kind.extension)) kind_ = &kind;
             }
             return;
@@ -276,7 +276,7 @@ private:
     // Whether a folder stands for this entry.
     bool Stands(const FolderEntry& entry) {
         if (entry.folder) return false;
-        const FileKindName* kind = ParameterKindOf(entry.name.c_str());
+        const FileKindRow* kind = ParameterKindOf(entry.name.c_str());
         if (!kind || (kind_ && kind != kind_)) return false;
         if (PassesOver(entry)) return false;
         if (!kind_) {
@@ -337,7 +337,7 @@ private:
     const RunState& run_;
     const CommandLine& line_;
     std::vector<std::string>& names_;
-    const FileKindName* kind_ = nullptr;
+    const FileKindRow* kind_ = nullptr;
     IdentitySet taken_;
     const char* argument_ = "";
     std::string failed_;

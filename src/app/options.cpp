@@ -278,7 +278,7 @@ int RefuseCombination(std::FILE* out, const CommandLine& line, const bool (&used
 
 // The words of --kind: the extensions of the four kinds, in any letter case.
 bool IsKindWord(const char* word) {
-    for (const FileKindName& kind : kFileKindNames) {
+    for (const FileKindRow& kind : kFileKinds) {
         if (SameExtension(word, kind.extension)) return true;
     }
     return false;

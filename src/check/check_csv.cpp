@@ -55,7 +55,7 @@ void WriteCheckCsv(const RunState& run, const std::vector<FileReport>& reports) 
     for (const FileReport& report : reports) {
         auto start = [&](const char* check) {
             csv.Field(report.name.data(), report.name.size());
-            csv.Field(report.kind ? NamesOf(report.kind->kind).jsonKind : "function list");
+            csv.Field(report.kind ? report.kind->jsonKind : "function list");
             if (report.length >= 0 && report.error.empty()) {
                 csv.Number(report.length);
             } else {

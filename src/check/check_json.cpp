@@ -42,7 +42,7 @@ void WriteFileReport(JsonWriter& json, const FileReport& report) {
     json.Key("file");
     json.Name(report.name.c_str());
     json.Key("kind");
-    json.Text(report.kind ? NamesOf(report.kind->kind).jsonKind : "function list");
+    json.Text(report.kind ? report.kind->jsonKind : "function list");
     if (!report.error.empty()) {
         json.Key("error");
         json.Name(report.error.c_str());

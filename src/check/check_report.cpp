@@ -17,15 +17,6 @@
 namespace {
 
 // The check of the kind the name's extension tells.
-const CheckKind* KindOf(const char* name) {
-    const FileKindName* named = FileKindOf(name);
-    if (!named) return nullptr;
-    for (const CheckKind& kind : kCheckKinds) {
-        if (kind.kind == named->kind) return &kind;
-    }
-    return nullptr;
-}
-
 std::string OpenMessage(const char* name, int code) {
     const char* text = SystemErrorText(code);
     std::string message(std::strlen(name) + std::strlen(text) + 48, '\0');
@@ -47,9 +38,9 @@ int LoadCheckedFile(const char* name, OwnedBlock& block, CheckedFile& file) {
 int RunCheckReport(const RunState& run, const char* const* names, int nameCount) {
     bool needsList = false;
     for (int i = 0; i < nameCount; ++i) {
-        const CheckKind* kind = KindOf(names[i]);
+        const FileKindRow* kind = FileKindOf(names[i]);
         if (!kind) return RefuseRun(run, "This function can only format SES, KEY, BAR, and PAD files\n");
-        needsList |= kind->usesFunctionList;
+        needsList |= kind->needsFunctionList;
     }
 
     FunctionList list;
@@ -66,7 +57,7 @@ int RunCheckReport(const RunState& run, const char* const* names, int nameCount)
     for (int i = 0; i < nameCount; ++i) {
         FileReport report;
         report.name = names[i];
-        report.kind = KindOf(names[i]);
+        report.kind = FileKindOf(names[i]);
         OwnedBlock block;
         CheckedFile file{};
         if (int code = LoadCheckedFile(names[i], block, file); code != 0) {

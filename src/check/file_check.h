@@ -1,120 +1,24 @@
-// The check of parameter files (--check): what in a file lies outside what
-// its format describes, found apart from how it is printed. Each finding
-// names one of the checks below, the offset it concerns, the setting, key,
-// button or header field it belongs to, and the numbers its message needs;
-// the text and JSON outputs walk the same findings.
+// The check of parameter files (--check): each file's findings, or the
+// message of its failed open, and the messages of the findings; the text,
+// CSV and JSON outputs walk the same reports.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "binding/binding_cell.h"
-#include "funclist/function_list.h"
-#include "image/file_image.h"
-#include "run/file_kind.h"
-
-// The checks, in the order of kChecks (check_table.cpp).
-enum class Check : std::uint8_t {
-    VersionNotRead,      // the first 20 bytes are no version text the tool reads
-    LongerThanRead,      // a: the file's length; only kImageSize bytes are read
-    ShorterThanFields,   // a: the file's length, b: where its fields end
-    ChoiceBeyondList,    // a: the byte, b: the items of the list
-    TextWithoutNul,      // a: the text's room
-    MacroPastNames,      // a: the macro number, b: the names stored
-    MacroNameWithoutNul, // a: the name's number; it runs to the end of the file
-    MacroListOutside,    // a: the list's position, b: the bytes of the file read
-    RecordOutside,       // a: the bytes of the file read, b: the records the count asks for
-    RecordTooShort,      // a: the record's length field
-    FunctionPastTable,   // a: the function type, b: the index, c: the table's entries
-    TableSizeNegative,   // a: the function type, b: the size
-    TableOutsideBlock,   // a: the function type, b: the table's start, c: its end (one outside 0 to kImageSize)
-};
-inline constexpr int kCheckCount = static_cast<int>(Check::TableOutsideBlock) + 1;
-
-// What a finding belongs to, beyond its offset.
-enum class PlaceType : std::uint8_t {
-    File,           // the file as a whole, or a header field
-    Setting,        // number: the setting, counted in listing order
-    KeyBinding,     // number: the key; shift
-    Button,         // number: the record, counted from 0
-    ButtonBinding,  // number: the record; shift
-};
-
-struct Finding {
-    Check check;
-    PlaceType place;
-    std::int16_t number;
-    std::int8_t shift;
-    std::int64_t offset;
-    std::int64_t a, b, c;
-};
-
-// A file as the check sees it: its first kImageSize bytes in a zero-filled
-// block, and its real length.
-struct CheckedFile {
-    FileImage image;
-    std::int64_t length;  // the file's real length, however long
-    // The bytes the tool reads of it: its length, at most kImageSize.
-    std::int64_t Readable() const { return length < kImageSize ? length : kImageSize; }
-};
-using FindingList = std::vector<Finding>;
-
-// A kind of file the check reads.
-struct CheckKind {
-    FileKind kind;
-    bool usesFunctionList;
-    void (*check)(const CheckedFile& file, const FunctionList& list, FindingList& findings);
-};
+#include "findings/findings.h"
+#include "kinds/file_kinds.h"
 
 // One file of the run: its findings, or the message of its failed open.
 struct FileReport {
     std::string name;
-    const CheckKind* kind = nullptr;  // nullptr: the installed key.lst
-    std::int64_t length = -1;         // unknown for key.lst and a failed open
+    const FileKindRow* kind = nullptr;  // nullptr: the installed key.lst
+    std::int64_t length = -1;           // unknown for key.lst and a failed open
     FindingList findings;
     std::string error;  // the open message, or empty
 };
 
-// The per-kind checks (session_check.cpp, key_table_check.cpp,
-// panel_check.cpp) and that of an installed key.lst (common_checks.cpp).
-void CheckSession(const CheckedFile& file, const FunctionList& list, FindingList& findings);
-void CheckKeyTable(const CheckedFile& file, const FunctionList& list, FindingList& findings);
-void CheckToolbar(const CheckedFile& file, const FunctionList& list, FindingList& findings);
-void CheckKeypad(const CheckedFile& file, const FunctionList& list, FindingList& findings);
-void CheckFunctionList(const FunctionList& list, FindingList& findings);
-
-// The kinds the check reads.
-inline constexpr CheckKind kCheckKinds[] = {
-    {FileKind::Session, false, CheckSession},
-    {FileKind::KeyTable, true, CheckKeyTable},
-    {FileKind::Toolbar, true, CheckToolbar},
-    {FileKind::Keypad, true, CheckKeypad},
-};
-
-// The findings every kind shares: its version unknown (the only finding
-// then: true is returned and nothing else is checked), and its length.
-bool CheckVersion(bool known, FindingList& findings);
-void CheckLength(const CheckedFile& file, std::int64_t fieldsEnd, FindingList& findings);
-
-// Where a file's MacroNameList starts and how many names it stores: the
-// names ended by a NUL before the end of the bytes read. A last name that
-// runs to that end with no NUL is a finding.
-struct StoredMacroNames {
-    std::int64_t start;
-    int count;
-};
-StoredMacroNames CountMacroNames(const CheckedFile& file, std::int64_t start, FindingList& findings);
-
-// A binding's findings: a macro number past the stored names, an Action,
-// Edit or Oper index past its table in the function list in use. `where`
-// holds the cell's place and offset; its check and numbers are filled in.
-void CheckBinding(const BindingCell& cell, const FunctionList& list, const StoredMacroNames& macros, Finding where,
-                  FindingList& findings);
-
 // The message of a finding, without its place: "choice 7 is beyond the 3
 // items of its list". `kind` is the file's (nullptr for key.lst).
-std::string FindingMessage(const Finding& finding, const CheckKind* kind);
+std::string FindingMessage(const Finding& finding, const FileKindRow* kind);
 // The name of a check in the JSON output: "choice-beyond-list".
 const char* CheckId(Check check);

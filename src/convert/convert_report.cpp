@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "convert/convert.h"
-#include "run/file_kind.h"
+#include "kinds/file_kinds.h"
 #include "session/session_model.h"
 
 namespace {
@@ -335,7 +335,7 @@ int ReadConvertRequest(const RunState& run, const ConvertRequest& request, Conve
 }
 
 int RunConvert(const RunState& run, const ConvertChoices& choices, const char* name) {
-    const FileKindName* kind = FileKindOf(name);
+    const FileKindRow* kind = FileKindOf(name);
     if (!kind || (kind->kind != FileKind::KeyTable && kind->kind != FileKind::Session)) {
         return RefuseRun(run, "rareduzuver: --to converts key tables (.key) and session profiles (.ses), not %s\n", name);
     }

@@ -546,8 +546,8 @@ int BuildFile(const RunState& run, const char* source, const std::vector<std::ui
                          kNothingWritten);
     }
     const Json* kindText = Member(document, "kind", &Json::is_string);
-    const FileKindName* kindName = nullptr;
-    for (const FileKindName& names : kFileKindNames) {
+    const FileKindRow* kindName = nullptr;
+    for (const FileKindRow& names : kFileKinds) {
         if (kindText && kindText->get_ref<const std::string&>() == names.jsonKind) kindName = &names;
     }
     if (!kindName) {

@@ -2,7 +2,8 @@
 // through the codec of its kind: a setting's (setting_values.cpp), a
 // binding's (binding_value.cpp), a button's numbers by the record layout.
 // A change writes the field's bytes and nothing else; in a toolbar or
-// keypad whose records overlap (panel_fields.cpp) it is refused.
+// keypad whose records overlap (panel_values.cpp) it is refused. A toolbar
+// or keypad is decoded once for each value shown or changed.
 #include "edit/edit_field.h"
 
 #include <algorithm>
@@ -13,9 +14,9 @@
 
 #include "binding/binding.h"
 #include "binding/binding_value.h"
-#include "edit/panel_fields.h"
 #include "keys/key_table_file.h"
-#include "panels/panel_file.h"
+#include "kinds/file_kinds.h"
+#include "panels/panel_values.h"
 #include "session/session_model.h"
 
 namespace {
@@ -26,13 +27,37 @@ namespace {
 // and for bindings the macro names of the file.
 struct Place {
     std::int64_t start = 0;  // of a button's record
-    std::int64_t offset = 0;
-    int width = 0;  // of a button's number field
+    std::int64_t offset = 0;  // of a setting or binding cell
     MacroNames macros;
     ButtonRecord record{};
 };
 
-std::string Locate(const EditContext& context, FileImage image, const EditPath& path, Place& place) {
+// The file's buttons: those of the context, or else decoded from `image`
+// into `decoded`.
+const Panel* PanelOf(const EditContext& context, FileImage image, std::unique_ptr<Panel>& decoded) {
+    if (context.panel) return context.panel;
+    decoded = std::make_unique<Panel>();
+    DecodePanel(*context.functions, PanelKindOf(context.kind), image, *decoded);
+    return decoded.get();
+}
+
+// The button field a path names.
+ButtonOwnField NumberOfPath(const EditPath& path) {
+    switch (path.target) {
+        case PathTarget::ButtonX: return ButtonOwnField::X;
+        case PathTarget::ButtonY: return ButtonOwnField::Y;
+        default: return ButtonOwnField::Width;
+    }
+}
+
+PanelFieldOwner OwnerOfPath(const EditPath& path) {
+    if (path.target == PathTarget::ButtonBinding) return PanelFieldOwner::Binding(path.button, path.shift);
+    return PanelFieldOwner::Own(path.button, NumberOfPath(path));
+}
+
+// `panel`: the file's buttons, for a toolbar or keypad (PanelOf).
+std::string Locate(const EditContext& context, const Panel* panel, FileImage image, const EditPath& path,
+                   Place& place) {
     if (path.target == PathTarget::Setting) {
         place.offset = SettingEntry(path.setting).offset;
         return {};
@@ -45,13 +70,6 @@ std::string Locate(const EditContext& context, FileImage image, const EditPath& 
         place.offset = KeyCellOffset(path.key, path.shift);
         IndexMacroNames(image, KeyMacroListStart(context.keyCount), place.macros);
         return {};
-    }
-    std::unique_ptr<Panel> decoded;
-    const Panel* panel = context.panel;
-    if (!panel) {
-        decoded = std::make_unique<Panel>();
-        DecodePanel(*context.functions, context.kind == FileKind::Toolbar ? kToolbar : kKeypad, image, *decoded);
-        panel = decoded.get();
     }
     if (path.button >= panel->count) {
         if (panel->count == 0) return "the file has no buttons";
@@ -67,23 +85,17 @@ std::string Locate(const EditContext& context, FileImage image, const EditPath& 
     place.start = button.start;
     place.record = button.record;
     place.macros = panel->macros;
-    const RecordField* field = &kButtonLayout.width;
-    switch (path.target) {
-        case PathTarget::ButtonBinding: place.offset = button.record.cellsAt + 2 * path.shift; return {};
-        case PathTarget::ButtonX: field = &kButtonLayout.x; break;
-        case PathTarget::ButtonY: field = &kButtonLayout.y; break;
-        default: break;
-    }
-    place.offset = button.start + field->offset;
-    place.width = field->width;
+    if (path.target == PathTarget::ButtonBinding) place.offset = button.record.cellsAt + 2 * path.shift;
     return {};
 }
 
 }  // namespace
 
 std::string ShowField(const EditContext& context, FileImage image, const EditPath& path, std::string& shown) {
+    std::unique_ptr<Panel> decoded;
+    const Panel* panel = IsPanel(context.kind) ? PanelOf(context, image, decoded) : nullptr;
     Place place;
-    if (std::string refused = Locate(context, image, path, place); !refused.empty()) return refused;
+    if (std::string refused = Locate(context, panel, image, path, place); !refused.empty()) return refused;
     switch (path.target) {
         case PathTarget::Setting: {
             SettingValue value;
@@ -95,9 +107,9 @@ std::string ShowField(const EditContext& context, FileImage image, const EditPat
         case PathTarget::ButtonBinding:
             ShowBindingValue(DecodeBinding(*context.functions, image, place.offset, place.macros), shown);
             return {};
-        case PathTarget::ButtonX: shown = std::to_string(place.record.x); return {};
-        case PathTarget::ButtonY: shown = std::to_string(place.record.y); return {};
-        case PathTarget::ButtonWidth: shown = std::to_string(place.record.width); return {};
+        case PathTarget::ButtonX:
+        case PathTarget::ButtonY:
+        case PathTarget::ButtonWidth: shown = std::to_string(ButtonNumberOf(place.record, NumberOfPath(path))); return {};
     }
     return {};
 }
@@ -106,8 +118,6 @@ namespace {
 
 std::string WriteField(const EditContext& context, std::vector<std::uint8_t>& bytes, const EditPath& path,
                        const Place& place, const std::string& value, FieldSpans& spans) {
-    std::int64_t number;
-    const char* text = value.c_str();
     switch (path.target) {
         case PathTarget::Setting:
             return EncodeSetting(SettingEntry(path.setting), bytes, value, spans);
@@ -116,17 +126,7 @@ std::string WriteField(const EditContext& context, std::vector<std::uint8_t>& by
             return WriteBindingValue(*context.functions, place.macros, bytes, place.offset, value, spans);
         case PathTarget::ButtonX:
         case PathTarget::ButtonY:
-            if (!ReadNumber(text, -32768, 32767, number) || *text) return OutOfRange({-32768, 32767});
-            PutNumber(bytes, place.offset, place.width, number);
-            AddSpan(spans, place.offset, place.width);
-            return {};
-        case PathTarget::ButtonWidth:
-            if (!ReadNumber(text, -2147483648LL, 2147483647LL, number) || *text) {
-                return OutOfRange({-2147483648LL, 2147483647LL});
-            }
-            PutNumber(bytes, place.offset, place.width, number);
-            AddSpan(spans, place.offset, place.width);
-            return {};
+        case PathTarget::ButtonWidth: return WriteButtonNumber(bytes, place.start, NumberOfPath(path), value, spans);
     }
     return {};
 }
@@ -146,29 +146,48 @@ std::string SetField(const EditContext& context, std::vector<std::uint8_t>& byte
             return refused;
         }
     }
+    // A toolbar or keypad is decoded from its bytes before the change.
+    const bool isPanel = IsPanel(context.kind);
+    std::unique_ptr<Panel> panel;
+    if (isPanel) {
+        panel = std::make_unique<Panel>();
+        DecodePanel(*context.functions, PanelKindOf(context.kind), FileImage{bytes.data()}, *panel);
+    }
     Place place;
-    if (std::string refused = Locate(context, FileImage{bytes.data()}, path, place); !refused.empty()) return refused;
+    if (std::string refused = Locate(context, panel.get(), FileImage{bytes.data()}, path, place); !refused.empty()) {
+        return refused;
+    }
     std::vector<std::int64_t> layout;
-    if (IsPanel(context.kind)) layout = PanelLayout(context, FileImage{bytes.data()});
+    if (isPanel) layout = PanelLayout(*panel, FileImage{bytes.data()});
     std::vector<std::uint8_t> kept(bytes.begin(), bytes.begin() + kImageSize);
     if (std::string refused = WriteField(context, bytes, path, place, value, spans); !refused.empty()) return refused;
     // In a damaged toolbar or keypad, records can overlap one another, the
     // header or the macro names: a change there would change another value
     // as well, move the records or rename the macro it binds, and the
     // listing would not show the value.
-    if (IsPanel(context.kind) && SharesBytes(context, FileImage{kept.data()}, path, spans)) {
+    ByteRun written[2];
+    for (int span = 0; span < spans.count; ++span) written[span] = {spans.offset[span], spans.size[span]};
+    if (isPanel && SharesBytes(*panel, FileImage{kept.data()}, OwnerOfPath(path), false,
+                               std::span<const ByteRun>(written, static_cast<std::size_t>(spans.count)))) {
         std::copy(kept.begin(), kept.end(), bytes.begin());
         spans = {};
         return "the field shares its bytes with another value of the file (its records overlap): this change would "
                "change both";
     }
-    if (IsPanel(context.kind)) {
+    if (isPanel) {
+        // The records walked again: the change wrote none of the fields
+        // the walk or the button's place reads (SharesBytes), but a
+        // binding may now name a macro whose name it overlaps.
         FileImage image{bytes.data()};
-        Place after;
-        bool moved = PanelLayout(context, image) != layout || !Locate(context, image, path, after).empty();
-        BindingCell cell = ReadBindingCell(image, after.offset);
+        bool moved = WalkPanelLayout(image) != layout;
+        if (!moved && path.target == PathTarget::ButtonBinding) {
+            moved = ReadU8(image, place.start + kButtonLayout.kind.offset) == kSeparatorKind;
+        }
+        BindingCell cell = ReadBindingCell(image, place.offset);
         if (!moved && path.target == PathTarget::ButtonBinding && cell.type == kTypeMacro) {
-            TextView now = ReadText(image, after.macros.start[cell.index]);
+            MacroNames macros;
+            IndexMacroNames(image, PanelMacroListStart(image), macros);
+            TextView now = ReadText(image, macros.start[cell.index]);
             TextView was = ReadText(FileImage{kept.data()}, place.macros.start[cell.index]);
             moved = now.length != was.length || std::memcmp(now.data, was.data, static_cast<std::size_t>(now.length)) != 0;
         }
@@ -183,8 +202,10 @@ std::string SetField(const EditContext& context, std::vector<std::uint8_t>& byte
 
 std::string LocateValueBytes(const EditContext& context, FileImage image, const EditPath& path, ValueBytes& where) {
     where = {};
+    std::unique_ptr<Panel> decoded;
+    const Panel* panel = IsPanel(context.kind) ? PanelOf(context, image, decoded) : nullptr;
     Place place;
-    if (std::string refused = Locate(context, image, path, place); !refused.empty()) return refused;
+    if (std::string refused = Locate(context, panel, image, path, place); !refused.empty()) return refused;
     switch (path.target) {
         case PathTarget::Setting: {
             const SessionEntry& entry = SettingEntry(path.setting);
@@ -230,15 +251,16 @@ bool PutValueBytes(const EditContext& context, std::vector<std::uint8_t>& bytes,
     // record that runs past it, and the other fields lie at fixed places.
     const bool panel = IsPanel(context.kind);
     const bool record = path.target != PathTarget::ButtonBinding;
-    FieldSpans cell;
-    if (panel && !record) AddSpan(cell, where.runs[0].offset, where.runs[0].size);
-    if (panel && (record ? RecordSharesBytes(context, FileImage{bytes.data()}, path.button,
-                                             std::span<const ByteRun>(where.runs, static_cast<std::size_t>(where.count)))
-                         : SharesBytes(context, FileImage{bytes.data()}, path, cell))) {
-        return false;
-    }
     std::vector<std::int64_t> layout;
-    if (panel) layout = PanelLayout(context, FileImage{bytes.data()});
+    if (panel) {
+        // Decoded once, from the bytes before the change.
+        auto decoded = std::make_unique<Panel>();
+        FileImage image{bytes.data()};
+        DecodePanel(*context.functions, PanelKindOf(context.kind), image, *decoded);
+        const std::span<const ByteRun> runs(where.runs, static_cast<std::size_t>(record ? where.count : 1));
+        if (SharesBytes(*decoded, image, OwnerOfPath(path), record, runs)) return false;
+        layout = PanelLayout(*decoded, image);
+    }
     const bool separator = panel && record && ReadU8(FileImage{bytes.data()}, where.runs[0].offset) == kSeparatorKind;
     std::vector<std::uint8_t> kept;
     for (int run = 0, at = 0; run < where.count; ++run) {
@@ -251,7 +273,7 @@ bool PutValueBytes(const EditContext& context, std::vector<std::uint8_t>& bytes,
     if (!panel) return true;
     FileImage image{bytes.data()};
     bool separatorNow = record && ReadU8(image, where.runs[0].offset) == kSeparatorKind;
-    if (PanelLayout(context, image) == layout && separatorNow == separator) return true;
+    if (WalkPanelLayout(image) == layout && separatorNow == separator) return true;
     for (int run = 0, at = 0; run < where.count; ++run) {
         for (std::int64_t i = 0; i < where.runs[run].size; ++i, ++at) {
             bytes[static_cast<std::size_t>(where.runs[run].offset + i)] = kept[static_cast<std::size_t>(at)];

@@ -8,7 +8,7 @@
 #include "binding/binding.h"
 #include "edit/edit_transaction.h"
 #include "keys/key_table_file.h"
-#include "kinds/file_versions.h"
+#include "kinds/file_kinds.h"
 #include "output/progress.h"
 #include "panels/panel_file.h"
 #include "platform/platform.h"
@@ -72,6 +72,6 @@ FileBytes BytesOf(const EditedFile& file, const std::vector<std::uint8_t>& block
 }
 
 int LoadFunctionsFor(const RunState& run, FileKind kind, FunctionList& functions) {
-    if (kind == FileKind::Session) return kStatusOk;
+    if (!KindRow(kind).needsFunctionList) return kStatusOk;
     return LoadReportFunctionList(run, functions);
 }

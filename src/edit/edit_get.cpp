@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::size_t kKinds = std::size(kFileKindNames);
+constexpr std::size_t kKinds = std::size(kFileKinds);
 
 // One column of the run: a path as each kind of the run's files reads it.
 struct GetColumn {
@@ -65,7 +65,7 @@ int RowsOf(EditedFile& file, Panel& panel) {
 // or of a choice that leaves no value.
 int ChooseColumns(const RunState& run, FileKind kind, const std::vector<const char*>& paths,
                   std::vector<GetColumn>& columns, std::deque<RowPath>& headings) {
-    const char* extension = NamesOf(kind).extension;
+    const char* extension = KindRow(kind).extension;
     const auto k = static_cast<std::size_t>(kind);
     for (std::size_t path = 0; path < paths.size(); ++path) {
         if (!columns[path].fromPattern) continue;
@@ -133,12 +133,12 @@ int RunGet(const RunState& run, const std::vector<const char*>& paths, const cha
     for (int i = 0; i < nameCount; ++i) {
         EditedFile& file = files[static_cast<std::size_t>(i)];
         file.name = names[i];
-        const FileKindName* kind = FileKindOf(file.name);
+        const FileKindRow* kind = FileKindOf(file.name);
         if (!kind) {
             return RefuseRun(run, "rareduzuver: %s: the tool reads SES, KEY, BAR and PAD files\n", file.name);
         }
         file.kind = kind->kind;
-        needsFunctions |= file.kind != FileKind::Session;
+        needsFunctions |= kind->needsFunctionList;
         if (std::exchange(kindSeen[static_cast<int>(file.kind)], true)) continue;
         for (std::size_t path = 0; path < paths.size(); ++path) {
             std::string refused = ParsePath(file.kind, paths[path], columns[path].path[static_cast<int>(file.kind)]);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "output/value_words.h"
-#include "run/file_kind.h"
+#include "kinds/file_kinds.h"
 
 // What a path names.
 enum class PathTarget : std::uint8_t { Setting, KeyBinding, ButtonBinding, ButtonX, ButtonY, ButtonWidth };

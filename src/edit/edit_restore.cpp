@@ -21,7 +21,7 @@ void PrintRestoreText(const RunState& run, EditedFile& file, const std::string& 
         PrintChangeText(run, file, backupName.c_str(), {});
         return;
     }
-    PrintComparisonHeading(run, NamesOf(file.kind).extension, backupName.c_str(), file.name, true);
+    PrintComparisonHeading(run, KindRow(file.kind).extension, backupName.c_str(), file.name, true);
     bool same = file.before == file.after;
     std::fputs(same ? "Files are identical\n" : "Files differ\n", run.out);
 }
@@ -51,12 +51,12 @@ std::string StageSwap(Transaction& transaction, const EditedFile& current, const
 int RunRestore(const RunState& run, const char* const* names, int nameCount) {
     bool needsFunctions = false;
     for (int i = 0; i < nameCount; ++i) {
-        const FileKindName* kind = FileKindOf(names[i]);
+        const FileKindRow* kind = FileKindOf(names[i]);
         if (!kind) {
             return RefuseRun(run, "rareduzuver: %s: the tool reads SES, KEY, BAR and PAD files\n%s", names[i],
                              kNothingRestored);
         }
-        needsFunctions |= kind->kind != FileKind::Session;
+        needsFunctions |= kind->needsFunctionList;
     }
     FunctionList functions;
     if (needsFunctions) {

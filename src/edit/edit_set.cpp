@@ -149,7 +149,7 @@ std::string BeforeName(const SetFile& file, const PlannedFile* planned, bool com
 // status of the refused run.
 int KindOfFiles(const RunState& run, const std::vector<SetFile>& files, FileKind& kind) {
     for (const SetFile& file : files) {
-        const FileKindName* named = FileKindOf(file.name);
+        const FileKindRow* named = FileKindOf(file.name);
         if (!named) {
             return RefuseRun(run, "rareduzuver: %s: the tool reads SES, KEY, BAR and PAD files\n%s", file.name,
                              kNothingChanged);
@@ -279,7 +279,7 @@ private:
         // Old bytes that a numbered backup took are named by it.
         const std::string beforeName = BeforeName(file, planned);
         if (planned && planned->oldBytesAt == OldBytesPlace::KeptAs) {
-            const char* extension = NamesOf(kind_).extension;
+            const char* extension = KindRow(kind_).extension;
             const std::string staged = BeforeName(file, planned, false);
             const std::string heading = ComparisonHeading(extension, staged.c_str(), file.name);
             if (text.starts_with(heading)) {

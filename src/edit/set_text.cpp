@@ -46,7 +46,7 @@ RunState ComparisonRun(const RunState& run, const char* beforeName, const char* 
 }
 
 void PrintPanelChanges(const RunState& run, const EditedFile& file, const std::vector<SetChange>& changes) {
-    PrintComparisonHeading(run, NamesOf(file.kind).extension, run.firstName, run.secondName, true);
+    PrintComparisonHeading(run, KindRow(file.kind).extension, run.firstName, run.secondName, true);
     int printed = 0;
     for (const SetChange& change : changes) {
         std::string before, after;

@@ -4,35 +4,14 @@
 // through the length field of the one before. One walk decodes both kinds.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <span>
 
 #include "binding/binding.h"
 #include "funclist/function_list.h"
-
-enum class PanelType : std::uint8_t { Toolbar, Keypad };
-
-struct PanelKind {
-    PanelType type;
-    char magic[21];
-    const char* versionMessage;
-    const char* jsonKind;
-};
-
-inline constexpr PanelKind kToolbar = {PanelType::Toolbar, "Tarnu Toolbar V1.26 ",
-                                       "Error, Toolbar file version not known", "toolbar"};
-inline constexpr PanelKind kKeypad = {PanelType::Keypad, "Tarnu KeyPad V1.26  ",
-                                      "Error, KeyPad file version not known", "keypad"};
-
-// A version text is compared on all 20 bytes; a NUL inside would mean a
-// trailing blank went missing.
-constexpr bool FillsTwentyBytes(const char (&magic)[21]) {
-    for (int i = 0; i < 20; ++i) {
-        if (magic[i] == 0) return false;
-    }
-    return true;
-}
-static_assert(FillsTwentyBytes(kToolbar.magic) && FillsTwentyBytes(kKeypad.magic));
 
 inline constexpr std::int64_t kPanelCountOffset = 25;
 inline constexpr std::int64_t kPanelMacroOffsetField = 26;
@@ -62,6 +41,8 @@ inline constexpr ButtonLayout kButtonLayout = {{0, 1}, {2, 2}, {4, 2}, {6, 2}, {
 // button's "hex" (a toolbar's unread Y among them).
 inline constexpr RecordField kButtonOwnFields[] = {kButtonLayout.kind, kButtonLayout.x, kButtonLayout.y,
                                                    kButtonLayout.length, kButtonLayout.width};
+// Which of them is which, in the order of kButtonOwnFields.
+enum class ButtonOwnField : std::uint8_t { Kind, X, Y, Length, Width };
 inline constexpr int kButtonOwnFieldCount = static_cast<int>(std::size(kButtonOwnFields));
 
 // Where the own fields of the record at `start` lie.
@@ -70,6 +51,58 @@ inline void ButtonOwnBytes(std::int64_t start, ByteRun (&runs)[kButtonOwnFieldCo
         runs[field] = {start + kButtonOwnFields[field].offset, kButtonOwnFields[field].width};
     }
 }
+
+enum class PanelType : std::uint8_t { Toolbar, Keypad };
+
+// A number of a button that a kind reads, by its name in the listing's
+// JSON, in paths and in the rows of many files.
+struct ButtonNumberName {
+    const char* name;
+    ButtonOwnField field;
+};
+// Each kind's, in the order its listing shows them: a toolbar does not
+// read Y.
+inline constexpr ButtonNumberName kToolbarNumbers[] = {{"loc", ButtonOwnField::X}, {"width", ButtonOwnField::Width}};
+inline constexpr ButtonNumberName kKeypadNumbers[] = {
+    {"x", ButtonOwnField::X}, {"y", ButtonOwnField::Y}, {"width", ButtonOwnField::Width}};
+
+struct PanelKind {
+    PanelType type;
+    char magic[21];
+    const char* versionMessage;
+    const char* jsonKind;
+    std::span<const ButtonNumberName> numbers;
+};
+
+inline constexpr PanelKind kToolbar = {PanelType::Toolbar, "Tarnu Toolbar V1.26 ",
+                                       "Error, Toolbar file version not known", "toolbar", kToolbarNumbers};
+inline constexpr PanelKind kKeypad = {PanelType::Keypad, "Tarnu KeyPad V1.26  ",
+                                      "Error, KeyPad file version not known", "keypad", kKeypadNumbers};
+
+// A version text is compared on all 20 bytes; a NUL inside would mean a
+// trailing blank went missing.
+constexpr bool FillsTwentyBytes(const char (&magic)[21]) {
+    for (int i = 0; i < 20; ++i) {
+        if (magic[i] == 0) return false;
+    }
+    return true;
+}
+static_assert(FillsTwentyBytes(kToolbar.magic) && FillsTwentyBytes(kKeypad.magic));
+
+// The fields of a button as the many-file outputs name its rows, in row
+// order: its numbers, then the four shift states.
+template <std::size_t N>
+constexpr std::array<const char*, N + kShiftStates> ButtonFieldNames(const ButtonNumberName (&numbers)[N]) {
+    std::array<const char*, N + kShiftStates> names{};
+    for (std::size_t at = 0; at < N; ++at) names[at] = numbers[at].name;
+    constexpr const char* kShifts[kShiftStates] = {"Normal", "Shift", "Ctrl", "Alt"};
+    for (int shift = 0; shift < kShiftStates; ++shift) names[N + static_cast<std::size_t>(shift)] = kShifts[shift];
+    return names;
+}
+inline constexpr auto kToolbarFields = ButtonFieldNames(kToolbarNumbers);
+inline constexpr auto kKeypadFields = ButtonFieldNames(kKeypadNumbers);
+inline constexpr int kToolbarRowsPerButton = static_cast<int>(std::size(kToolbarFields));
+inline constexpr int kKeypadRowsPerButton = static_cast<int>(std::size(kKeypadFields));
 
 // The part of a button or separator record the reports read; the rest of
 // the record (its bytes 1, 16-19 and 24 on) means nothing to them.

@@ -1,6 +1,7 @@
 // The JSON document of the toolbar and keypad listings.
 #include "output/json_writer.h"
 #include "panels/panel_file.h"
+#include "panels/panel_values.h"
 #include "run/report_json.h"
 
 void WritePanelListingJson(const RunState& run, const FunctionList& list, const Panel& panel) {
@@ -10,7 +11,6 @@ void WritePanelListingJson(const RunState& run, const FunctionList& list, const 
     WriteFunctionListJson(json, list);
     json.Key("buttons");
     json.BeginArray();
-    const bool toolbar = panel.kind->type == PanelType::Toolbar;
     for (int number = 0; number < panel.count; ++number) {
         const Button& button = panel.buttons[number];
         json.BeginObject();
@@ -18,14 +18,10 @@ void WritePanelListingJson(const RunState& run, const FunctionList& list, const 
         json.Number(number);
         json.Key("separator");
         json.Bool(button.separator);
-        json.Key(toolbar ? "loc" : "x");
-        json.Number(button.record.x);
-        if (!toolbar) {
-            json.Key("y");
-            json.Number(button.record.y);
+        for (const ButtonNumberName& field : panel.kind->numbers) {
+            json.Key(field.name);
+            json.Number(ButtonNumberOf(button.record, field.field));
         }
-        json.Key("width");
-        json.Number(button.record.width);
         ByteRun own[kButtonOwnFieldCount];
         ButtonOwnBytes(button.start, own);
         json.Key("hex");

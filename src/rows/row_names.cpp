@@ -6,21 +6,8 @@
 
 #include "binding/binding_cell.h"
 #include "output/value_words.h"
-#include "session/session_model.h"
 
-RowName NameRow(FileKind kind, int row) {
-    switch (kind) {
-        case FileKind::Session:
-            return {SettingSection(row), SectionNames[SettingSection(row)], SettingEntry(row).label};
-        case FileKind::KeyTable:
-            return {row / kShiftStates, KeyNames[row / kShiftStates], ShiftNames[row % kShiftStates]};
-        case FileKind::Toolbar:
-            return {row / kToolbarRowsPerButton, kToolbarFields[row % kToolbarRowsPerButton], nullptr};
-        case FileKind::Keypad:
-            return {row / kKeypadRowsPerButton, kKeypadFields[row % kKeypadRowsPerButton], nullptr};
-    }
-    return {0, "", nullptr};
-}
+RowName NameRow(FileKind kind, int row) { return KindRow(kind).nameRow(row); }
 
 namespace {
 
@@ -70,15 +57,7 @@ bool AnyWord(FileKind kind, int row, Take take) {
 
 }  // namespace
 
-int RowsOfKind(FileKind kind) {
-    switch (kind) {
-        case FileKind::Session: return kSettingCount;
-        case FileKind::KeyTable: return kKeyCount * kShiftStates;
-        case FileKind::Toolbar: return 256 * kToolbarRowsPerButton;
-        case FileKind::Keypad: return 256 * kKeypadRowsPerButton;
-    }
-    return 0;
-}
+int RowsOfKind(FileKind kind) { return KindRow(kind).rowCount; }
 
 RowPath PathOfRow(FileKind kind, int row) {
     RowPath path;

@@ -9,22 +9,9 @@
 #include <iterator>
 #include <vector>
 
-#include "run/file_kind.h"
-
-// The fields of a button, in row order: its position and width, then the
-// four shift states (Normal, Shift, Ctrl, Alt).
-inline constexpr const char* kToolbarFields[] = {"loc", "width", "Normal", "Shift", "Ctrl", "Alt"};
-inline constexpr const char* kKeypadFields[] = {"x", "y", "width", "Normal", "Shift", "Ctrl", "Alt"};
-inline constexpr int kToolbarRowsPerButton = static_cast<int>(std::size(kToolbarFields));
-inline constexpr int kKeypadRowsPerButton = static_cast<int>(std::size(kKeypadFields));
-static_assert(kToolbarRowsPerButton == 2 + 4 && kKeypadRowsPerButton == 3 + 4);
+#include "kinds/file_kinds.h"
 
 // How a row names itself, in the words of the kind's listing.
-struct RowName {
-    int number;          // the setting's section, the key number, the button number
-    const char* first;   // the section name, the key name, the field
-    const char* second;  // the setting's label, the shift state; nullptr for buttons
-};
 RowName NameRow(FileKind kind, int row);
 
 // The rows a file of the kind may have: 165 settings, 119 keys in four

@@ -28,14 +28,6 @@ std::string KindExtensionOf(const char* name) {
     return ExtensionOf(name);
 }
 
-const FileKindName* FileKindOf(const char* name) {
-    std::string extension = KindExtensionOf(name);
-    for (const FileKindName& kind : kFileKindNames) {
-        if (SameExtension(extension.c_str(), kind.extension)) return &kind;
-    }
-    return nullptr;
-}
-
 // Extensions are compared in full after upper-casing, however long.
 bool SameExtension(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b) {

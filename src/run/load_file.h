@@ -1,4 +1,4 @@
-// A run's files: the kind an extension tells, and loading a named file
+// A run's files: the extension that tells their kind, and loading a named file
 // whole into a zero-filled block, with the refusal its failure gets.
 #pragma once
 
@@ -9,7 +9,6 @@
 #include "image/file_image.h"
 #include "image/sha256.h"
 #include "platform/platform.h"
-#include "run/file_kind.h"
 #include "run/run_state.h"
 
 // The longest name a plain command line takes; a run with options takes a

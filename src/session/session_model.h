@@ -13,7 +13,12 @@
 #include "image/file_image.h"
 #include "session/session_profile.h"
 
-inline constexpr int kSettingCount = 165;
+// The settings: the Setting rows of the profile's table (165).
+inline constexpr int kSettingCount = [] {
+    int count = 0;
+    for (const SessionEntry& entry : SessionProfile) count += entry.type == EntryType::Setting;
+    return count;
+}();
 
 // The value of one setting in one file, as the report shows it.
 struct ValueText {

@@ -564,7 +564,6 @@ constexpr bool TextRoomsReachTheNextField() {
     return true;
 }
 
-static_assert(CountOf(EntryType::Setting) == 165);
 static_assert(CountOf(EntryType::Blank) == 11);
 static_assert(CountOf(EntryType::Section) == kSectionCount);
 static_assert(SectionsInOrder());

@@ -33,7 +33,7 @@ void BeginDocument(JsonWriter& json, const RunState& run, const Table& table, co
     json.Key("fileCount");
     json.Number(patterns.FileCount());
     WriteUnreadableJson(json, table);
-    if (table.kind->kind != FileKind::Session) WriteFunctionListJson(json, table.functions);
+    if (table.kind->needsFunctionList) WriteFunctionListJson(json, table.functions);
 }
 
 }  // namespace

@@ -20,11 +20,12 @@
 #include <vector>
 
 #include "binding/binding.h"
+#include "binding/row_value.h"
 #include "funclist/function_list.h"
 #include "image/file_image.h"
 #include "image/sha256.h"
 #include "rows/row_names.h"
-#include "run/file_kind.h"
+#include "kinds/file_kinds.h"
 
 struct RunState;
 
@@ -34,12 +35,7 @@ struct RunState;
 // file's image can go; `shown` is the cell as one line (ShownText), and
 // `visible` that line as the text outputs show it (control bytes as
 // visible escapes), both made once per distinct cell.
-struct TableCell {
-    enum class Form : std::uint8_t { Absent, Text, Number, Binding, Separator };
-    Form form = Form::Absent;
-    std::int32_t number = 0;
-    TextView text = {"", 0};
-    Binding binding = {};
+struct TableCell : RowValue {
     TextView shown = {"", 0};
     TextView visible = {"", 0};
 };
@@ -52,7 +48,7 @@ public:
     // and binding, byte for byte), after keeping a copy of it and its line
     // when it is new. `near` is a number worth trying first (the cell of
     // the same row in the file before), or 0.
-    std::uint32_t Add(const TableCell& cell, std::uint32_t near);
+    std::uint32_t Add(const RowValue& cell, std::uint32_t near);
     const TableCell& operator[](std::uint32_t number) const { return cells_[number]; }
     std::size_t Count() const { return cells_.size(); }
     // The first cell that a reader sees as this one (by the rules of the
@@ -62,7 +58,7 @@ public:
 
 private:
     TextView Keep(const char* data, std::size_t length);
-    void MakeKey(const TableCell& cell);
+    void MakeKey(const RowValue& cell);
     std::uint32_t AlikeNumber(const TableCell& cell, std::uint32_t number);
 
     std::vector<TableCell> cells_;
@@ -83,27 +79,14 @@ struct TableColumn {
     std::unique_ptr<std::uint32_t[]> cells;  // each row's cell in the table's pool
 };
 
-struct DecodedSession;
-struct KeyTable;
-struct Panel;
-
-// The decoders' working space, one of each per table, reused from file to file.
-struct TableDecoders {
-    TableDecoders();
-    ~TableDecoders();
-    std::unique_ptr<DecodedSession> session;
-    std::unique_ptr<KeyTable> keys;
-    std::unique_ptr<Panel> panel;
-};
-
 struct Table {
-    const FileKindName* kind = nullptr;
-    TableDecoders decoders;
+    const FileKindRow* kind = nullptr;
+    std::unique_ptr<RowDecoder> decoder;  // the kind's, reused from file to file
     int rowCount = 0;  // the most rows any file has
     FunctionList functions;  // key tables, toolbars and keypads
     std::vector<TableColumn> columns;
     CellPool pool;
-    std::vector<TableCell> decoded;  // the file being added, row by row
+    std::vector<RowValue> decoded;  // the file being added, row by row
     mutable std::vector<std::uint8_t> rowsAlike;  // RowAlike's answers, once asked
     // The rows --only and --ignore leave (every row when neither is given).
     std::unique_ptr<RowChoice> choice;
@@ -169,7 +152,7 @@ int ReadFleet(const RunState& run, const char* const* names, int nameCount, bool
 // The steps of LoadTable for files already in memory: the table of one
 // kind (loading the function list its bindings need), then each file's
 // version check and its column. Each returns kStatusOk or the run's status.
-int StartTable(const RunState& run, const FileKindName& kind, Table& table);
+int StartTable(const RunState& run, const FileKindRow& kind, Table& table);
 int AddTableFile(const RunState& run, Table& table, const char* name, FileImage image,
                  FleetFiles* files = nullptr, bool keepColumn = true);
 

@@ -2,88 +2,21 @@
 // turn loaded, checked, decoded into its column and released.
 #include <cstring>
 
-#include "keys/key_table_file.h"
 #include "output/visible_text.h"
-#include "kinds/file_versions.h"
-#include "panels/panel_file.h"
+#include "kinds/file_kinds.h"
 #include "run/load_file.h"
-#include "session/session_model.h"
 #include "table/table.h"
 
 namespace {
 
-void FillSessionColumn(const DecodedSession& session, std::vector<TableCell>& cells) {
-    for (int setting = 0; setting < kSettingCount; ++setting) {
-        TableCell& cell = cells[static_cast<std::size_t>(setting)];
-        cell.form = TableCell::Form::Text;
-        cell.text = {session.values[setting].text.text, session.values[setting].text.length};
-    }
-}
-
-void FillKeyColumn(const KeyTable& keys, std::vector<TableCell>& cells) {
-    for (int key = 0; key < keys.keyCount; ++key) {
-        for (int shift = 0; shift < kShiftStates; ++shift) {
-            TableCell& cell = cells[static_cast<std::size_t>(key * kShiftStates + shift)];
-            cell.form = TableCell::Form::Binding;
-            cell.binding = keys.bindings[key][shift];
-        }
-    }
-}
-
-void FillPanelColumn(const Panel& panel, std::vector<TableCell>& column) {
-    const bool toolbar = panel.kind->type == PanelType::Toolbar;
-    const int perButton = toolbar ? kToolbarRowsPerButton : kKeypadRowsPerButton;
-    for (int number = 0; number < panel.count; ++number) {
-        const Button& button = panel.buttons[number];
-        TableCell* cells = &column[static_cast<std::size_t>(number * perButton)];
-        int field = 0;
-        cells[field++] = {.form = TableCell::Form::Number, .number = button.record.x};
-        if (!toolbar) cells[field++] = {.form = TableCell::Form::Number, .number = button.record.y};
-        cells[field++] = {.form = TableCell::Form::Number, .number = button.record.width};
-        for (int shift = 0; shift < kShiftStates; ++shift, ++field) {
-            if (button.separator) {
-                cells[field] = {.form = TableCell::Form::Separator};
-            } else {
-                cells[field] = {.form = TableCell::Form::Binding, .binding = button.bindings[shift]};
-            }
-        }
-    }
-}
-
-// Checks the version of one loaded file and decodes it, a cell per row,
+// Checks the version of one loaded file and decodes it, a value per row,
 // into the table's `decoded`.
 int DecodeColumn(const RunState& run, Table& table, FileImage image, TableColumn& column) {
-    TableDecoders& decoders = table.decoders;
     const int known = KnownVersion(table.kind->kind, image);
     if (!known) return RefuseRun(run, "%s for %s\n", VersionRefusal(table.kind->kind), column.name);
-    switch (table.kind->kind) {
-        case FileKind::Session: {
-            DecodeSession(image, *decoders.session);
-            column.rowCount = kSettingCount;
-            table.decoded.resize(kSettingCount);
-            FillSessionColumn(*decoders.session, table.decoded);
-            return kStatusOk;
-        }
-        case FileKind::KeyTable: {
-            const int keyCount = known;
-            DecodeKeyTable(table.functions, image, keyCount, *decoders.keys);
-            column.rowCount = keyCount * kShiftStates;
-            table.decoded.resize(static_cast<std::size_t>(column.rowCount));
-            FillKeyColumn(*decoders.keys, table.decoded);
-            return kStatusOk;
-        }
-        case FileKind::Toolbar:
-        case FileKind::Keypad: {
-            const PanelKind& kind = table.kind->kind == FileKind::Toolbar ? kToolbar : kKeypad;
-            DecodePanel(table.functions, kind, image, *decoders.panel);
-            column.rowCount = decoders.panel->count * (table.kind->kind == FileKind::Toolbar
-                                                           ? kToolbarRowsPerButton : kKeypadRowsPerButton);
-            table.decoded.resize(static_cast<std::size_t>(column.rowCount));
-            FillPanelColumn(*decoders.panel, table.decoded);
-            return kStatusOk;
-        }
-    }
-    return kStatusError;
+    table.decoder->Decode(table.functions, image, known, table.decoded);
+    column.rowCount = static_cast<int>(table.decoded.size());
+    return kStatusOk;
 }
 
 }  // namespace
@@ -143,10 +76,7 @@ int ReadFleet(const RunState& run, const char* const* names, int nameCount, bool
     return kStatusOk;
 }
 
-TableDecoders::TableDecoders() = default;
-TableDecoders::~TableDecoders() = default;
-
-int StartTable(const RunState& run, const FileKindName& kind, Table& table) {
+int StartTable(const RunState& run, const FileKindRow& kind, Table& table) {
     table.kind = &kind;
     const RunOptions& options = run.options;
     if (!options.only.empty() || !options.ignore.empty()) {
@@ -156,16 +86,10 @@ int StartTable(const RunState& run, const FileKindName& kind, Table& table) {
             return RefuseRun(run, "rareduzuver: %s %s matches nothing in %s files\n", option, pattern, kind.extension);
         }
     }
-    if (kind.kind == FileKind::Session) {
-        table.decoders.session = std::make_unique<DecodedSession>();
-        return kStatusOk;
+    if (kind.needsFunctionList) {
+        if (int status = LoadReportFunctionList(run, table.functions); status != kStatusOk) return status;
     }
-    if (int status = LoadReportFunctionList(run, table.functions); status != kStatusOk) return status;
-    if (kind.kind == FileKind::KeyTable) {
-        table.decoders.keys = std::make_unique<KeyTable>();
-    } else {
-        table.decoders.panel = std::make_unique<Panel>();
-    }
+    table.decoder = kind.rowDecoder();
     return kStatusOk;
 }
 
@@ -243,7 +167,7 @@ TextView CellPool::Keep(const char* data, std::size_t length) {
 
 // What makes two cells identical, as bytes: the form, the number, the
 // binding's fields and the text or function text.
-void CellPool::MakeKey(const TableCell& cell) {
+void CellPool::MakeKey(const RowValue& cell) {
     key_.clear();
     key_ += static_cast<char>(cell.form);
     const TextView* text = nullptr;
@@ -282,7 +206,7 @@ bool SameBytes(TextView a, TextView b) {
 }
 
 // Whether two cells have the same key (CellPool::MakeKey), field by field.
-bool Identical(const TableCell& a, const TableCell& b) {
+bool Identical(const RowValue& a, const RowValue& b) {
     if (a.form != b.form) return false;
     switch (a.form) {
         case TableCell::Form::Absent:
@@ -305,12 +229,12 @@ bool Identical(const TableCell& a, const TableCell& b) {
 
 }  // namespace
 
-std::uint32_t CellPool::Add(const TableCell& cell, std::uint32_t near) {
+std::uint32_t CellPool::Add(const RowValue& cell, std::uint32_t near) {
     if (Identical(cell, cells_[near])) return near;
     MakeKey(cell);
     const std::string_view key(key_);
     if (auto found = numbers_.find(key); found != numbers_.end()) return found->second;
-    TableCell kept = cell;
+    TableCell kept{cell};
     if (kept.form == TableCell::Form::Text) kept.text = Keep(cell.text.data, static_cast<std::size_t>(cell.text.length));
     if (kept.form == TableCell::Form::Binding) {
         const TextView& function = cell.binding.function.text;

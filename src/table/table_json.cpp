@@ -60,7 +60,7 @@ void WriteTableJson(const RunState& run, const Table& table, const std::vector<i
     json.EndArray();
     WriteUnreadableJson(json, table);
     const FileKind kind = table.kind->kind;
-    if (kind != FileKind::Session) WriteFunctionListJson(json, table.functions);
+    if (KindRow(kind).needsFunctionList) WriteFunctionListJson(json, table.functions);
     json.Key("diff");
     json.Bool(run.options.diff);
     bool identical = true;

@@ -16,8 +16,10 @@ FLOORS = [
     ["output", "funclist"],
     ["run"],
     ["binding"],
+    ["findings"],
     ["session", "keys", "panels"],
-    ["kinds", "rows"],
+    ["kinds"],
+    ["rows"],
     ["table", "check", "edit", "convert"],
     ["app"],
 ]

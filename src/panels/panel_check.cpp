@@ -3,8 +3,8 @@
 // that reaches past its own fields), and each button's bindings.
 #include <memory>
 
-#include "check/file_check.h"
-#include "panels/panel_file.h"
+#include "findings/findings.h"
+#include "panels/panel_kind.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The checks every kind of file shares: version, length, the stored macro
 // names and the bindings; and the check of an installed key.lst, whose
 // tables the bindings are judged against.
-#include "check/file_check.h"
+#include "findings/findings.h"
 
 namespace {
 

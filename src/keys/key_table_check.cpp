@@ -1,7 +1,7 @@
 // The check of a key table: its version, the bindings all inside the file,
 // and each binding's macro number and function index.
-#include "check/file_check.h"
-#include "keys/key_table_file.h"
+#include "findings/findings.h"
+#include "keys/key_table_kind.h"
 
 void CheckKeyTable(const CheckedFile& file, const FunctionList& list, FindingList& findings) {
     int keyCount = KeyCountOf(file.image);

@@ -2,8 +2,8 @@
 // beyond their lists and texts that fill their room with no NUL.
 #include <iterator>
 
-#include "check/file_check.h"
-#include "session/session_model.h"
+#include "findings/findings.h"
+#include "session/session_kind.h"
 
 namespace {
 
