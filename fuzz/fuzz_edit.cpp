@@ -163,10 +163,10 @@ struct FieldBytes {
     }
 };
 
-FieldBytes FieldBytesOf(const EditContext& context, FileImage image, const EditPath& path, const std::string& value) {
+FieldBytes FieldBytesOf(const EditContext& context, FileImage image, const ValueAddress& path, const std::string& value) {
     FieldBytes field;
-    if (path.target == PathTarget::Setting) {
-        const SessionEntry& entry = SettingEntry(path.setting);
+    if (path.target == AddressTarget::Setting) {
+        const SessionEntry& entry = SettingEntry(path.number);
         switch (entry.kind) {
             case SettingKind::Text:
                 field.Add(entry.offset, entry.width == kUnboundedRoom ? static_cast<std::int64_t>(value.size()) + 1 : entry.width);
@@ -183,18 +183,18 @@ FieldBytes FieldBytesOf(const EditContext& context, FileImage image, const EditP
         }
         return field;
     }
-    if (path.target == PathTarget::KeyBinding) {
-        field.Add(KeyCellOffset(path.key, path.shift), 2);
+    if (path.target == AddressTarget::KeyBinding) {
+        field.Add(KeyCellOffset(path.number, path.shift), 2);
         return field;
     }
     auto panel = std::make_unique<Panel>();
     DecodePanel(*context.functions, context.kind == FileKind::Toolbar ? kToolbar : kKeypad, image, *panel);
-    if (path.button >= panel->count) return field;
-    const Button& button = panel->buttons[path.button];
+    if (path.number >= panel->count) return field;
+    const Button& button = panel->buttons[path.number];
     switch (path.target) {
-        case PathTarget::ButtonBinding: field.Add(button.record.cellsAt + 2 * path.shift, 2); break;
-        case PathTarget::ButtonX: field.Add(button.start + 2, 2); break;
-        case PathTarget::ButtonY: field.Add(button.start + 4, 2); break;
+        case AddressTarget::ButtonBinding: field.Add(button.record.cellsAt + 2 * path.shift, 2); break;
+        case AddressTarget::ButtonX: field.Add(button.start + 2, 2); break;
+        case AddressTarget::ButtonY: field.Add(button.start + 4, 2); break;
         default: field.Add(button.start + 20, 4); break;
     }
     return field;
@@ -221,29 +221,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     context.keyCount = KeyCountOf(image);
     if (context.kind == FileKind::KeyTable && context.keyCount == 0) return 0;
 
-    EditPath path;
+    ValueAddress path;
     MacroNames macros{};
     switch (context.kind) {
         case FileKind::Session:
-            path.setting = draw.Below(kSettingCount);
+            path.number = draw.Below(kSettingCount);
             break;
         case FileKind::KeyTable:
-            path = {PathTarget::KeyBinding, 0, draw.Below(kKeyCount), 0, draw.Below(kShiftStates)};
+            path = {AddressTarget::KeyBinding, draw.Below(kKeyCount), draw.Below(kShiftStates)};
             IndexMacroNames(image, KeyMacroListStart(context.keyCount), macros);
             break;
         default:
-            path = {static_cast<PathTarget>(static_cast<int>(PathTarget::ButtonBinding) + draw.Below(4)), 0, 0,
+            path = {static_cast<AddressTarget>(static_cast<int>(AddressTarget::ButtonBinding) + draw.Below(4)),
                     draw.Below(8) == 0 ? draw.Below(256) : draw.Below(4), draw.Below(kShiftStates)};
-            if (context.kind == FileKind::Toolbar && path.target == PathTarget::ButtonY) path.target = PathTarget::ButtonX;
+            if (context.kind == FileKind::Toolbar && path.target == AddressTarget::ButtonY) path.target = AddressTarget::ButtonX;
             IndexMacroNames(image, kPanelMacroOffsetBase + ReadI16(image, kPanelMacroOffsetField), macros);
             break;
     }
     Change change;
     switch (path.target) {
-        case PathTarget::Setting: change = SettingChange(draw, SettingEntry(path.setting)); break;
-        case PathTarget::KeyBinding:
-        case PathTarget::ButtonBinding: change = BindingChange(draw, list, macros); break;
-        case PathTarget::ButtonWidth: {
+        case AddressTarget::Setting: change = SettingChange(draw, SettingEntry(path.number)); break;
+        case AddressTarget::KeyBinding:
+        case AddressTarget::ButtonBinding: change = BindingChange(draw, list, macros); break;
+        case AddressTarget::ButtonWidth: {
             std::int64_t n = draw.Between(-2147483648LL, 2147483647LL);
             change = {std::to_string(n), std::to_string(n)};
             break;
@@ -260,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         change = {value, "", HasControlByte(value)};
     }
 
-    std::string pathName = PathName(context.kind, path);
+    std::string pathName = AddressName(context.kind, path);
     std::vector<std::uint8_t> before = fuzz.first;
     std::vector<std::uint8_t> after = before;
     FieldSpans spans;

@@ -24,10 +24,11 @@
 #include "edit/change_report.h"
 #include "edit/edit_field.h"
 #include "edit/edit_files.h"
-#include "edit/edit_path.h"
 #include "edit/edit_runs.h"
 #include "edit/edit_transaction.h"
 #include "keys/key_table_file.h"
+#include "kinds/file_kinds.h"
+#include "kinds/value_address_names.h"
 #include "platform/platform.h"
 
 namespace {
@@ -176,7 +177,7 @@ private:
 
 // One readable value of the document: where it lives and its text, UTF-8.
 struct DocumentValue {
-    EditPath path;
+    ValueAddress path;
     std::string text;
 };
 
@@ -251,9 +252,9 @@ int HexDigit(char c) {
 
 // A value object as a refusal names it: a setting or binding by its path,
 // a button by its number.
-std::string ObjectName(FileKind kind, const EditPath& path) {
-    std::string name = PathName(kind, path);
-    if (path.target != PathTarget::ButtonX) return name;
+std::string ObjectName(FileKind kind, const ValueAddress& path) {
+    std::string name = AddressName(kind, path);
+    if (path.target != AddressTarget::ButtonX) return name;
     return "button " + name.substr(0, name.find(':'));
 }
 
@@ -350,7 +351,7 @@ int ObjectNumber(const Json& holder, FileKind kind, ObjectsRefusal& refusal) {
 }
 
 // The bindings of one key or button, each named by its shift state.
-bool AddBindings(const Json& holder, PathTarget target, int number, FileKind kind, std::vector<DocumentObject>& out,
+bool AddBindings(const Json& holder, AddressTarget target, int number, FileKind kind, std::vector<DocumentObject>& out,
                  ObjectsRefusal& refusal) {
     const Json* bindings = Member(holder, "bindings", &Json::is_array);
     if (!bindings) return false;
@@ -359,10 +360,9 @@ bool AddBindings(const Json& holder, PathTarget target, int number, FileKind kin
         object.values.resize(1);
         const Json* shiftName = Member(binding, "shift", &Json::is_string);
         if (!shiftName || !BindingText(binding, object.values[0].text)) return false;
-        EditPath& path = object.values[0].path;
+        ValueAddress& path = object.values[0].path;
         path.target = target;
-        path.key = number;
-        path.button = number;
+        path.number = number;
         path.shift = -1;
         for (int shift = 0; shift < kShiftStates; ++shift) {
             if (shiftName->get_ref<const std::string&>() == ShiftNames[shift]) path.shift = shift;
@@ -389,7 +389,7 @@ bool ReadValueObjects(const Json& document, FileKind kind, std::vector<DocumentO
             if (!label || !text) return false;
             DocumentObject object;
             object.values.resize(1);
-            if (!ParsePath(kind, label->get_ref<const std::string&>().c_str(), object.values[0].path).empty()) {
+            if (!ParseAddress(kind, label->get_ref<const std::string&>().c_str(), object.values[0].path).empty()) {
                 refusal.misnamed = "no session setting has the label " + label->dump();
                 return false;
             }
@@ -403,7 +403,7 @@ bool ReadValueObjects(const Json& document, FileKind kind, std::vector<DocumentO
         if (!keys) return false;
         for (const Json& key : *keys) {
             int number = ObjectNumber(key, kind, refusal);
-            if (number < 0 || !AddBindings(key, PathTarget::KeyBinding, number, kind, objects, refusal)) return false;
+            if (number < 0 || !AddBindings(key, AddressTarget::KeyBinding, number, kind, objects, refusal)) return false;
         }
         return true;
     }
@@ -416,20 +416,20 @@ bool ReadValueObjects(const Json& document, FileKind kind, std::vector<DocumentO
         int number = ObjectNumber(button, kind, refusal);
         if (number < 0) return false;
         DocumentObject object;
-        EditPath path;
-        path.button = number;
-        path.target = PathTarget::ButtonX;
+        ValueAddress path;
+        path.number = number;
+        path.target = AddressTarget::ButtonX;
         object.values.push_back({path, std::to_string(x->get<std::int64_t>())});
         if (kind == FileKind::Keypad) {
             const Json* y = Member(button, "y", &Json::is_number_integer);
             if (!y) return false;
-            path.target = PathTarget::ButtonY;
+            path.target = AddressTarget::ButtonY;
             object.values.push_back({path, std::to_string(y->get<std::int64_t>())});
         }
-        path.target = PathTarget::ButtonWidth;
+        path.target = AddressTarget::ButtonWidth;
         object.values.push_back({path, std::to_string(width->get<std::int64_t>())});
         if (!AddObject(button, std::move(object), kind, objects, refusal)) return false;
-        if (!AddBindings(button, PathTarget::ButtonBinding, path.button, kind, objects, refusal)) return false;
+        if (!AddBindings(button, AddressTarget::ButtonBinding, path.number, kind, objects, refusal)) return false;
     }
     return true;
 }
@@ -444,11 +444,11 @@ bool ReadValueObjects(const Json& document, FileKind kind, std::vector<DocumentO
 bool ReadObjects(const Json& document, FileKind kind, std::vector<DocumentObject>& objects,
                  ObjectsRefusal& refusal) {
     if (!ReadValueObjects(document, kind, objects, refusal)) return false;
-    std::set<std::tuple<PathTarget, int, int, int, int>> seen;
+    std::set<std::tuple<AddressTarget, int, int>> seen;
     for (const DocumentObject& object : objects) {
-        const EditPath& path = object.values.front().path;
-        if (!seen.emplace(path.target, path.setting, path.key, path.button, path.shift).second) {
-            refusal.misnamed = PathName(kind, path) + " is given twice";
+        const ValueAddress& path = object.values.front().path;
+        if (!seen.emplace(path.target, path.number, path.shift).second) {
+            refusal.misnamed = AddressName(kind, path) + " is given twice";
             return false;
         }
     }
@@ -627,7 +627,7 @@ int BuildFile(const RunState& run, const char* source, const std::vector<std::ui
             const DocumentValue& value = object.values[which];
             std::string shown;
             if (!ShowField(context, FileImage{bytes.data()}, value.path, shown).empty()) {
-                notKept.push_back(PathName(kind, value.path));
+                notKept.push_back(AddressName(kind, value.path));
                 located = false;
                 continue;
             }
@@ -635,13 +635,13 @@ int BuildFile(const RunState& run, const char* source, const std::vector<std::ui
             if (!FileTextOfUtf8(value.text, texts[which])) {
                 return RefuseRun(run,
                                  "rareduzuver: %s: %s: the text has a character no byte of the file stands for\n%s",
-                                 source, PathName(kind, value.path).c_str(), kNothingWritten);
+                                 source, AddressName(kind, value.path).c_str(), kNothingWritten);
             }
         }
         // The values of one object have their place or lack it together.
         if (!located) continue;
         if (object.hasHex) {
-            const EditPath& path = object.values.front().path;
+            const ValueAddress& path = object.values.front().path;
             ValueBytes where;
             if (std::string refused = LocateValueBytes(context, FileImage{bytes.data()}, path, where);
                 !refused.empty()) {
@@ -658,11 +658,11 @@ int BuildFile(const RunState& run, const char* source, const std::vector<std::ui
             }
         }
         for (std::size_t which = 0; which < count; ++which) {
-            const EditPath& path = object.values[which].path;
+            const ValueAddress& path = object.values[which].path;
             std::string shown;
             std::string refused = ShowField(context, FileImage{bytes.data()}, path, shown);
             if (refused.empty() && shown == texts[which]) continue;
-            std::string name = PathName(kind, path);
+            std::string name = AddressName(kind, path);
             FieldSpans spans;
             if (refused.empty()) refused = SetField(context, bytes, path, texts[which], spans);
             if (!refused.empty()) {

@@ -42,98 +42,104 @@ const Panel* PanelOf(const EditContext& context, FileImage image, std::unique_pt
 }
 
 // The button field a path names.
-ButtonOwnField NumberOfPath(const EditPath& path) {
+ButtonOwnField NumberOfPath(const ValueAddress& path) {
     switch (path.target) {
-        case PathTarget::ButtonX: return ButtonOwnField::X;
-        case PathTarget::ButtonY: return ButtonOwnField::Y;
+        case AddressTarget::ButtonX: return ButtonOwnField::X;
+        case AddressTarget::ButtonY: return ButtonOwnField::Y;
         default: return ButtonOwnField::Width;
     }
 }
 
-PanelFieldOwner OwnerOfPath(const EditPath& path) {
-    if (path.target == PathTarget::ButtonBinding) return PanelFieldOwner::Binding(path.button, path.shift);
-    return PanelFieldOwner::Own(path.button, NumberOfPath(path));
+PanelFieldOwner OwnerOfPath(const ValueAddress& path) {
+    if (path.target == AddressTarget::ButtonBinding) return PanelFieldOwner::Binding(path.number, path.shift);
+    return PanelFieldOwner::Own(path.number, NumberOfPath(path));
 }
 
 // `panel`: the file's buttons, for a toolbar or keypad (PanelOf).
-std::string Locate(const EditContext& context, const Panel* panel, FileImage image, const EditPath& path,
+std::string Locate(const EditContext& context, const Panel* panel, FileImage image, const ValueAddress& path,
                    Place& place) {
-    if (path.target == PathTarget::Setting) {
-        place.offset = SettingEntry(path.setting).offset;
+    // The file and a button's record as a whole hold no one value.
+    if (path.target == AddressTarget::File || path.target == AddressTarget::Button) return "no value has this address";
+    if (path.target == AddressTarget::Setting) {
+        place.offset = SettingEntry(path.number).offset;
         return {};
     }
-    if (path.target == PathTarget::KeyBinding) {
-        if (path.key >= context.keyCount) {
+    if (path.target == AddressTarget::KeyBinding) {
+        if (path.number >= context.keyCount) {
             return "the file's version has keys 0 to " + std::to_string(context.keyCount - 1) + " (" +
                    KeyNames[context.keyCount - 1] + ")";
         }
-        place.offset = KeyCellOffset(path.key, path.shift);
+        place.offset = KeyCellOffset(path.number, path.shift);
         IndexMacroNames(image, KeyMacroListStart(context.keyCount), place.macros);
         return {};
     }
-    if (path.button >= panel->count) {
+    if (path.number >= panel->count) {
         if (panel->count == 0) return "the file has no buttons";
         char range[64];
         std::snprintf(range, sizeof range, "the file has buttons 00 to %02d", panel->count - 1);
         return range;
     }
-    const Button& button = panel->buttons[path.button];
+    const Button& button = panel->buttons[path.number];
     if (button.start < 0 || button.start + kButtonLayout.fieldsEnd > kImageSize) {
         return "the button's record lies outside the first 100000 bytes, the only ones the tool reads";
     }
-    if (path.target == PathTarget::ButtonBinding && button.separator) return "the button is a separator, which has no bindings";
+    if (path.target == AddressTarget::ButtonBinding && button.separator) return "the button is a separator, which has no bindings";
     place.start = button.start;
     place.record = button.record;
     place.macros = panel->macros;
-    if (path.target == PathTarget::ButtonBinding) place.offset = button.record.cellsAt + 2 * path.shift;
+    if (path.target == AddressTarget::ButtonBinding) place.offset = button.record.cellsAt + 2 * path.shift;
     return {};
 }
 
 }  // namespace
 
-std::string ShowField(const EditContext& context, FileImage image, const EditPath& path, std::string& shown) {
+std::string ShowField(const EditContext& context, FileImage image, const ValueAddress& path, std::string& shown) {
     std::unique_ptr<Panel> decoded;
     const Panel* panel = IsPanel(context.kind) ? PanelOf(context, image, decoded) : nullptr;
     Place place;
     if (std::string refused = Locate(context, panel, image, path, place); !refused.empty()) return refused;
     switch (path.target) {
-        case PathTarget::Setting: {
+        case AddressTarget::Setting: {
             SettingValue value;
-            DecodeSetting(SettingEntry(path.setting), image, value);
+            DecodeSetting(SettingEntry(path.number), image, value);
             shown.assign(value.text.text, static_cast<std::size_t>(value.text.length));
             return {};
         }
-        case PathTarget::KeyBinding:
-        case PathTarget::ButtonBinding:
+        case AddressTarget::KeyBinding:
+        case AddressTarget::ButtonBinding:
             ShowBindingValue(DecodeBinding(*context.functions, image, place.offset, place.macros), shown);
             return {};
-        case PathTarget::ButtonX:
-        case PathTarget::ButtonY:
-        case PathTarget::ButtonWidth: shown = std::to_string(ButtonNumberOf(place.record, NumberOfPath(path))); return {};
+        case AddressTarget::ButtonX:
+        case AddressTarget::ButtonY:
+        case AddressTarget::ButtonWidth: shown = std::to_string(ButtonNumberOf(place.record, NumberOfPath(path))); return {};
+        case AddressTarget::File:
+        case AddressTarget::Button: break;  // refused by Locate
     }
     return {};
 }
 
 namespace {
 
-std::string WriteField(const EditContext& context, std::vector<std::uint8_t>& bytes, const EditPath& path,
+std::string WriteField(const EditContext& context, std::vector<std::uint8_t>& bytes, const ValueAddress& path,
                        const Place& place, const std::string& value, FieldSpans& spans) {
     switch (path.target) {
-        case PathTarget::Setting:
-            return EncodeSetting(SettingEntry(path.setting), bytes, value, spans);
-        case PathTarget::KeyBinding:
-        case PathTarget::ButtonBinding:
+        case AddressTarget::Setting:
+            return EncodeSetting(SettingEntry(path.number), bytes, value, spans);
+        case AddressTarget::KeyBinding:
+        case AddressTarget::ButtonBinding:
             return WriteBindingValue(*context.functions, place.macros, bytes, place.offset, value, spans);
-        case PathTarget::ButtonX:
-        case PathTarget::ButtonY:
-        case PathTarget::ButtonWidth: return WriteButtonNumber(bytes, place.start, NumberOfPath(path), value, spans);
+        case AddressTarget::ButtonX:
+        case AddressTarget::ButtonY:
+        case AddressTarget::ButtonWidth: return WriteButtonNumber(bytes, place.start, NumberOfPath(path), value, spans);
+        case AddressTarget::File:
+        case AddressTarget::Button: break;  // refused by Locate
     }
     return {};
 }
 
 }  // namespace
 
-std::string SetField(const EditContext& context, std::vector<std::uint8_t>& bytes, const EditPath& path,
+std::string SetField(const EditContext& context, std::vector<std::uint8_t>& bytes, const ValueAddress& path,
                      const std::string& value, FieldSpans& spans) {
     spans = {};
     // A value can neither fake a line nor drive a terminal.
@@ -180,11 +186,11 @@ std::string SetField(const EditContext& context, std::vector<std::uint8_t>& byte
         // binding may now name a macro whose name it overlaps.
         FileImage image{bytes.data()};
         bool moved = WalkPanelLayout(image) != layout;
-        if (!moved && path.target == PathTarget::ButtonBinding) {
+        if (!moved && path.target == AddressTarget::ButtonBinding) {
             moved = ReadU8(image, place.start + kButtonLayout.kind.offset) == kSeparatorKind;
         }
         BindingCell cell = ReadBindingCell(image, place.offset);
-        if (!moved && path.target == PathTarget::ButtonBinding && cell.type == kTypeMacro) {
+        if (!moved && path.target == AddressTarget::ButtonBinding && cell.type == kTypeMacro) {
             MacroNames macros;
             IndexMacroNames(image, PanelMacroListStart(image), macros);
             TextView now = ReadText(image, macros.start[cell.index]);
@@ -200,29 +206,29 @@ std::string SetField(const EditContext& context, std::vector<std::uint8_t>& byte
     return {};
 }
 
-std::string LocateValueBytes(const EditContext& context, FileImage image, const EditPath& path, ValueBytes& where) {
+std::string LocateValueBytes(const EditContext& context, FileImage image, const ValueAddress& path, ValueBytes& where) {
     where = {};
     std::unique_ptr<Panel> decoded;
     const Panel* panel = IsPanel(context.kind) ? PanelOf(context, image, decoded) : nullptr;
     Place place;
     if (std::string refused = Locate(context, panel, image, path, place); !refused.empty()) return refused;
     switch (path.target) {
-        case PathTarget::Setting: {
-            const SessionEntry& entry = SettingEntry(path.setting);
+        case AddressTarget::Setting: {
+            const SessionEntry& entry = SettingEntry(path.number);
             ByteRun runs[2];
             where.count = SettingBytes(entry, runs);
             std::copy(runs, runs + where.count, where.runs);
             if (SharesItsByte(entry)) where.ownBits = entry.mask;
             return {};
         }
-        case PathTarget::KeyBinding:
-        case PathTarget::ButtonBinding:
+        case AddressTarget::KeyBinding:
+        case AddressTarget::ButtonBinding:
             where.count = 1;
             where.runs[0] = {place.offset, kBindingCellSize};
             return {};
-        case PathTarget::ButtonX:
-        case PathTarget::ButtonY:
-        case PathTarget::ButtonWidth: {
+        case AddressTarget::ButtonX:
+        case AddressTarget::ButtonY:
+        case AddressTarget::ButtonWidth: {
             ByteRun runs[kButtonOwnFieldCount];
             ButtonOwnBytes(place.start, runs);
             static_assert(kButtonOwnFieldCount <= ValueBytes::kMaxRuns);
@@ -230,11 +236,13 @@ std::string LocateValueBytes(const EditContext& context, FileImage image, const 
             std::copy(runs, runs + where.count, where.runs);
             return {};
         }
+        case AddressTarget::File:
+        case AddressTarget::Button: break;  // refused by Locate
     }
     return {};
 }
 
-bool PutValueBytes(const EditContext& context, std::vector<std::uint8_t>& bytes, const EditPath& path,
+bool PutValueBytes(const EditContext& context, std::vector<std::uint8_t>& bytes, const ValueAddress& path,
                    const ValueBytes& where, const std::uint8_t* given) {
     std::vector<std::uint8_t> next;
     bool changes = false;
@@ -250,7 +258,7 @@ bool PutValueBytes(const EditContext& context, std::vector<std::uint8_t>& bytes,
     // The bytes of a value all lie inside the block: Locate refuses a button
     // record that runs past it, and the other fields lie at fixed places.
     const bool panel = IsPanel(context.kind);
-    const bool record = path.target != PathTarget::ButtonBinding;
+    const bool record = path.target != AddressTarget::ButtonBinding;
     std::vector<std::int64_t> layout;
     if (panel) {
         // Decoded once, from the bytes before the change.

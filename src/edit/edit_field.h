@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "edit/edit_path.h"
 #include "funclist/function_list.h"
 #include "image/field_bytes.h"
 #include "image/file_image.h"
+#include "kinds/file_kinds.h"
+#include "kinds/value_address_names.h"
 
 struct Panel;
 
@@ -28,14 +29,14 @@ struct EditContext {
 // shows it, a binding as "TYPE I R FUNCTION" (the row of the listing, with
 // single blanks), a button's position or width as its number. Returns an
 // empty string, or why the file has no such value.
-[[nodiscard]] std::string ShowField(const EditContext& context, FileImage image, const EditPath& path,
+[[nodiscard]] std::string ShowField(const EditContext& context, FileImage image, const ValueAddress& path,
                                     std::string& shown);
 
 // Gives `path` the value `value` (bytes in the files' encoding) in
 // `bytes`, a file's image of at least kImageSize bytes, and tells which
 // bytes it wrote. Returns an empty string, or why the value is refused
 // (then nothing was written).
-std::string SetField(const EditContext& context, std::vector<std::uint8_t>& bytes, const EditPath& path,
+std::string SetField(const EditContext& context, std::vector<std::uint8_t>& bytes, const ValueAddress& path,
                      const std::string& value, FieldSpans& spans);
 
 // Where the bytes of a value object lie, as a listing's JSON gives them in
@@ -56,7 +57,7 @@ struct ValueBytes {
     }
 };
 // Returns an empty string, or why the file has no such value.
-[[nodiscard]] std::string LocateValueBytes(const EditContext& context, FileImage image, const EditPath& path,
+[[nodiscard]] std::string LocateValueBytes(const EditContext& context, FileImage image, const ValueAddress& path,
                                            ValueBytes& where);
 
 // Writes `given`, where.Size() bytes in the order of `where`, into `bytes`
@@ -64,5 +65,5 @@ struct ValueBytes {
 // were, when that would change more than the value: in a toolbar or keypad
 // whose records overlap, bytes another value reads too, the record walk,
 // or whether a button is a separator.
-bool PutValueBytes(const EditContext& context, std::vector<std::uint8_t>& bytes, const EditPath& path,
+bool PutValueBytes(const EditContext& context, std::vector<std::uint8_t>& bytes, const ValueAddress& path,
                    const ValueBytes& where, const std::uint8_t* given);

@@ -26,7 +26,7 @@ constexpr std::size_t kKinds = std::size(kFileKinds);
 // One column of the run: a path as each kind of the run's files reads it.
 struct GetColumn {
     const char* heading = "";  // the path as typed, or as a pattern's value is named
-    EditPath path[kKinds];
+    ValueAddress path[kKinds];
     bool read = false;         // some kind reads it as a path
     int row = -1;              // with patterns, --only or --ignore: the row it names
     // Named by a pattern: a file without the value shows none, and a value
@@ -36,13 +36,13 @@ struct GetColumn {
 
 // The row of the kind's rows (rows/row_names.h) that `path` names: a
 // button's field found among its button's rows.
-int RowOf(FileKind kind, const EditPath& path) {
-    if (kind == FileKind::Session) return path.setting;
-    if (kind == FileKind::KeyTable) return path.key * kShiftStates + path.shift;
+int RowOf(FileKind kind, const ValueAddress& path) {
+    if (kind == FileKind::Session) return path.number;
+    if (kind == FileKind::KeyTable) return path.number * kShiftStates + path.shift;
     const int fields = kind == FileKind::Toolbar ? kToolbarRowsPerButton : kKeypadRowsPerButton;
-    int row = path.button * fields;
-    for (EditPath named; row < (path.button + 1) * fields; ++row) {
-        if (ParsePath(kind, PathOfRow(kind, row).text, named).empty() && named == path) break;
+    int row = path.number * fields;
+    for (ValueAddress named; row < (path.number + 1) * fields; ++row) {
+        if (ParseAddress(kind, PathOfRow(kind, row).text, named).empty() && named == path) break;
     }
     return row;
 }
@@ -98,7 +98,7 @@ int ChooseColumns(const RunState& run, FileKind kind, const std::vector<const ch
             if (!named.Chosen(row)) continue;
             GetColumn value;
             value.heading = headings.emplace_back(PathOfRow(kind, row)).text;
-            ParsePath(kind, value.heading, value.path[k]);
+            ParseAddress(kind, value.heading, value.path[k]);
             value.fromPattern = true;
             take(value);
         }
@@ -141,7 +141,7 @@ int RunGet(const RunState& run, const std::vector<const char*>& paths, const cha
         needsFunctions |= kind->needsFunctionList;
         if (std::exchange(kindSeen[static_cast<int>(file.kind)], true)) continue;
         for (std::size_t path = 0; path < paths.size(); ++path) {
-            std::string refused = ParsePath(file.kind, paths[path], columns[path].path[static_cast<int>(file.kind)]);
+            std::string refused = ParseAddress(file.kind, paths[path], columns[path].path[static_cast<int>(file.kind)]);
             if (refused.empty()) {
                 columns[path].read = true;
             } else if (std::strpbrk(paths[path], "*?")) {

@@ -61,7 +61,7 @@ int ReadChanges(const RunState& run, FileKind kind, const std::vector<SetRequest
                 std::vector<SetChange>& changes) {
     for (const SetRequest& set : sets) {
         SetChange change{set.path, {}, {}};
-        if (std::string refused = ParsePath(kind, set.path, change.path); !refused.empty()) {
+        if (std::string refused = ParseAddress(kind, set.path, change.path); !refused.empty()) {
             return RefuseRun(run, "rareduzuver: %s: %s\n%s", set.path, refused.c_str(), kNothingChanged);
         }
         if (!ArgumentToFileText(set.value, change.value)) {
@@ -267,7 +267,7 @@ private:
         for (const SetChange& change : changes_) {
             SetFile::Value value;
             if (!ShowChange(edited, change.path, value.before, value.after) || value.before == value.after) continue;
-            value.path = PathName(edited.kind, change.path);
+            value.path = AddressName(edited.kind, change.path);
             file.values.push_back(std::move(value));
         }
     }

@@ -10,14 +10,14 @@
 // One --set, read: its path for the run's kind and its value's bytes.
 struct SetChange {
     const char* pathText;  // as typed
-    EditPath path;
+    ValueAddress path;
     std::string value;
 };
 
 // The value at `path` in `file` before and after its changes, as --get
 // shows it; false when the file does not show it both ways, which leaves
 // no change of it to report.
-bool ShowChange(const EditedFile& file, const EditPath& path, std::string& before, std::string& after);
+bool ShowChange(const EditedFile& file, const ValueAddress& path, std::string& before, std::string& after);
 
 // The comparison of `file` before and after its changes, headed with the
 // names `beforeName` and the file's own: the session or key table

@@ -18,10 +18,10 @@ namespace {
 void AddUnshownChanges(const EditedFile& file, const std::vector<SetChange>& changes,
                        KeyTableDifferences& differences) {
     for (const SetChange& change : changes) {
-        if (change.path.target != PathTarget::KeyBinding) continue;
+        if (change.path.target != AddressTarget::KeyBinding) continue;
         std::string before, after;
         if (!ShowChange(file, change.path, before, after) || before == after) continue;
-        const KeyRow row = {static_cast<std::uint8_t>(change.path.key), static_cast<std::uint8_t>(change.path.shift)};
+        const KeyRow row = {static_cast<std::uint8_t>(change.path.number), static_cast<std::uint8_t>(change.path.shift)};
         int at = 0;
         while (at < differences.count && (differences.rows[at].key < row.key ||
                                           (differences.rows[at].key == row.key && differences.rows[at].shift < row.shift))) {
@@ -51,7 +51,7 @@ void PrintPanelChanges(const RunState& run, const EditedFile& file, const std::v
     for (const SetChange& change : changes) {
         std::string before, after;
         if (!ShowChange(file, change.path, before, after) || before == after) continue;
-        std::string name = PathName(file.kind, change.path);
+        std::string name = AddressName(file.kind, change.path);
         // A file's macro name can hold any byte: shown in its visible form.
         std::string shownBefore, shownAfter;
         AppendVisibleText(shownBefore, before.data(), before.size());
@@ -64,7 +64,7 @@ void PrintPanelChanges(const RunState& run, const EditedFile& file, const std::v
 
 }  // namespace
 
-bool ShowChange(const EditedFile& file, const EditPath& path, std::string& before, std::string& after) {
+bool ShowChange(const EditedFile& file, const ValueAddress& path, std::string& before, std::string& after) {
     return ShowField(file.context, file.Before(), path, before).empty() &&
            ShowField(file.context, file.After(), path, after).empty();
 }
