@@ -35,20 +35,24 @@ std::int64_t GivenLength(const std::uint8_t* data, std::size_t size) {
 
 void CheckPlace(const Finding& finding, const CheckedFile& file, const FileKindRow& kind) {
     Law(static_cast<int>(finding.check) < kCheckCount, "a known check");
-    Law(finding.shift >= 0 && finding.shift < kShiftStates, "a shift state");
-    switch (finding.place) {
-        case PlaceType::File:
+    const ValueAddress& place = finding.place;
+    Law(place.shift >= 0 && place.shift < kShiftStates, "a shift state");
+    switch (place.target) {
+        case AddressTarget::File:
             break;
-        case PlaceType::Setting:
-            Law(kind.check == CheckSession && finding.number >= 0 && finding.number < kSettingCount, "a setting");
+        case AddressTarget::Setting:
+            Law(kind.check == CheckSession && place.number >= 0 && place.number < kSettingCount, "a setting");
             break;
-        case PlaceType::KeyBinding:
-            Law(kind.check == CheckKeyTable && finding.number >= 0 && finding.number < KeyCountOf(file.image),
+        case AddressTarget::KeyBinding:
+            Law(kind.check == CheckKeyTable && place.number >= 0 && place.number < KeyCountOf(file.image),
                 "a key of the version");
             break;
-        case PlaceType::Button:
-        case PlaceType::ButtonBinding:
-            Law(finding.number >= 0 && finding.number < ReadU8(file.image, 25), "a record within the count");
+        case AddressTarget::Button:
+        case AddressTarget::ButtonBinding:
+            Law(place.number >= 0 && place.number < ReadU8(file.image, 25), "a record within the count");
+            break;
+        default:
+            Law(false, "a finding belongs to the file, a setting, a key binding, a button or its binding");
             break;
     }
     if (finding.check != Check::RecordOutside) {

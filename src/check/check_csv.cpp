@@ -4,34 +4,17 @@
 #include <cstdio>
 #include <string>
 
-#include "binding/binding_cell.h"
 #include "check/check_output.h"
+#include "kinds/value_address_names.h"
 #include "output/csv_writer.h"
-#include "session/session_model.h"
 
 namespace {
 
 // The setting, key or button a finding belongs to, as the text output
 // names it; empty for the file as a whole.
-std::string PlaceText(const Finding& finding) {
-    char text[96];
-    switch (finding.place) {
-        case PlaceType::File:
-            return "";
-        case PlaceType::Setting:
-            return SettingEntry(finding.number).label;
-        case PlaceType::KeyBinding:
-            std::snprintf(text, sizeof text, "key %d %s %s", finding.number, KeyNames[finding.number],
-                          ShiftNames[finding.shift]);
-            return text;
-        case PlaceType::Button:
-            std::snprintf(text, sizeof text, "button %02d", finding.number);
-            return text;
-        case PlaceType::ButtonBinding:
-            std::snprintf(text, sizeof text, "button %02d %s", finding.number, ShiftNames[finding.shift]);
-            return text;
-    }
-    return "";
+std::string PlaceText(const FileReport& report, const Finding& finding) {
+    if (finding.place.target == AddressTarget::File) return {};
+    return AddressPlace(report.kind->kind, finding.place);
 }
 
 // A message of several lines as one: its line ends become blanks, and the
@@ -83,7 +66,7 @@ void WriteCheckCsv(const RunState& run, const std::vector<FileReport>& reports) 
         for (const Finding& finding : report.findings) {
             start(CheckId(finding.check));
             csv.Number(finding.offset);
-            csv.Field(PlaceText(finding).c_str());
+            csv.Field(PlaceText(report, finding).c_str());
             std::string message = FindingMessage(finding, report.kind);
             csv.Field(message.data(), message.size());
             csv.EndRow();

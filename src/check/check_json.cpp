@@ -1,40 +1,16 @@
 // The JSON document of the check: the function list in use (when one was
 // loaded), each file with its findings or its error, and the run's status.
-#include "binding/binding.h"
 #include "check/check_output.h"
+#include "kinds/value_address_names.h"
 #include "output/json_writer.h"
 #include "run/report_json.h"
-#include "session/session_model.h"
 
 namespace {
 
-void WritePlace(JsonWriter& json, const Finding& finding) {
-    switch (finding.place) {
-        case PlaceType::File:
-            break;
-        case PlaceType::Setting:
-            json.Key("setting");
-            json.Text(SettingEntry(finding.number).label);
-            break;
-        case PlaceType::KeyBinding:
-            json.Key("key");
-            json.Number(finding.number);
-            json.Key("keyName");
-            json.Text(KeyNames[finding.number]);
-            json.Key("shift");
-            json.Text(ShiftNames[finding.shift]);
-            break;
-        case PlaceType::Button:
-            json.Key("button");
-            json.Number(finding.number);
-            break;
-        case PlaceType::ButtonBinding:
-            json.Key("button");
-            json.Number(finding.number);
-            json.Key("shift");
-            json.Text(ShiftNames[finding.shift]);
-            break;
-    }
+// The findings of key.lst belong to the file as a whole.
+void WritePlace(JsonWriter& json, const FileReport& report, const Finding& finding) {
+    if (finding.place.target == AddressTarget::File) return;
+    WriteAddressJson(json, report.kind->kind, finding.place);
 }
 
 void WriteFileReport(JsonWriter& json, const FileReport& report) {
@@ -63,7 +39,7 @@ void WriteFileReport(JsonWriter& json, const FileReport& report) {
         json.Text(CheckId(finding.check));
         json.Key("offset");
         json.Number(finding.offset);
-        WritePlace(json, finding);
+        WritePlace(json, report, finding);
         json.Key("message");
         std::string message = FindingMessage(finding, report.kind);
         json.Text(message.data(), message.size());

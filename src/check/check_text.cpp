@@ -3,30 +3,15 @@
 // their control bytes as visible escapes (output/visible_text.h).
 #include <cstdio>
 
-#include "binding/binding_cell.h"
 #include "check/check_output.h"
+#include "kinds/value_address_names.h"
 #include "output/visible_text.h"
-#include "session/session_model.h"
 
 namespace {
 
-void PrintPlace(std::FILE* out, const Finding& finding) {
-    switch (finding.place) {
-        case PlaceType::File:
-            break;
-        case PlaceType::Setting:
-            std::fprintf(out, ", %s", SettingEntry(finding.number).label);
-            break;
-        case PlaceType::KeyBinding:
-            std::fprintf(out, ", key %d %s %s", finding.number, KeyNames[finding.number], ShiftNames[finding.shift]);
-            break;
-        case PlaceType::Button:
-            std::fprintf(out, ", button %02d", finding.number);
-            break;
-        case PlaceType::ButtonBinding:
-            std::fprintf(out, ", button %02d %s", finding.number, ShiftNames[finding.shift]);
-            break;
-    }
+void PrintPlace(std::FILE* out, const FileReport& report, const Finding& finding) {
+    if (finding.place.target == AddressTarget::File) return;
+    std::fprintf(out, ", %s", AddressPlace(report.kind->kind, finding.place).c_str());
 }
 
 }  // namespace
@@ -46,7 +31,7 @@ void PrintCheckText(const RunState& run, const std::vector<FileReport>& reports)
         }
         for (const Finding& finding : report.findings) {
             std::fprintf(run.out, "%s: offset %lld", name.c_str(), static_cast<long long>(finding.offset));
-            PrintPlace(run.out, finding);
+            PrintPlace(run.out, report, finding);
             std::fprintf(run.out, ": %s\n", FindingMessage(finding, report.kind).c_str());
         }
     }

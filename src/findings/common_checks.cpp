@@ -7,7 +7,7 @@ namespace {
 
 void Add(FindingList& findings, Check check, std::int64_t offset, std::int64_t a = 0, std::int64_t b = 0,
          std::int64_t c = 0) {
-    findings.push_back({check, PlaceType::File, 0, 0, offset, a, b, c});
+    findings.push_back({check, {AddressTarget::File, 0, 0}, offset, a, b, c});
 }
 
 struct Table {

@@ -14,6 +14,7 @@
 #include "binding/binding_cell.h"
 #include "funclist/function_list.h"
 #include "image/file_image.h"
+#include "run/value_address.h"
 
 // The checks, in the order of kChecks (check_table.cpp).
 enum class Check : std::uint8_t {
@@ -33,20 +34,12 @@ enum class Check : std::uint8_t {
 };
 inline constexpr int kCheckCount = static_cast<int>(Check::TableOutsideBlock) + 1;
 
-// What a finding belongs to, beyond its offset.
-enum class PlaceType : std::uint8_t {
-    File,           // the file as a whole, or a header field
-    Setting,        // number: the setting, counted in listing order
-    KeyBinding,     // number: the key; shift
-    Button,         // number: the record, counted from 0
-    ButtonBinding,  // number: the record; shift
-};
-
 struct Finding {
     Check check;
-    PlaceType place;
-    std::int16_t number;
-    std::int8_t shift;
+    // What it belongs to, beyond its offset: the file as a whole (or a
+    // header field), a setting, a key binding, a button's record (counted
+    // from 0) or one of its bindings.
+    ValueAddress place;
     std::int64_t offset;
     std::int64_t a, b, c;
 };

@@ -12,8 +12,7 @@ void CheckKeyTable(const CheckedFile& file, const FunctionList& list, FindingLis
     for (int key = 0; key < keyCount; ++key) {
         for (int shift = 0; shift < kShiftStates; ++shift) {
             std::int64_t offset = KeyCellOffset(key, shift);
-            Finding where{Check::MacroPastNames, PlaceType::KeyBinding, static_cast<std::int16_t>(key),
-                          static_cast<std::int8_t>(shift), offset, 0, 0, 0};
+            Finding where{Check::MacroPastNames, {AddressTarget::KeyBinding, key, shift}, offset, 0, 0, 0};
             CheckBinding(ReadBindingCell(file.image, offset), list, macros, where, findings);
         }
     }

@@ -133,6 +133,28 @@ std::string AddressName(FileKind kind, const ValueAddress& address) {
     return name;
 }
 
+std::string AddressPlace(FileKind kind, const ValueAddress& address) {
+    char text[96];
+    switch (address.target) {
+        case AddressTarget::File: return {};
+        case AddressTarget::Setting: return SettingEntry(address.number).label;
+        case AddressTarget::KeyBinding:
+            std::snprintf(text, sizeof text, "key %d %s %s", address.number, KeyNames[address.number],
+                          ShiftNames[address.shift]);
+            return text;
+        case AddressTarget::Button: std::snprintf(text, sizeof text, "button %02d", address.number); return text;
+        case AddressTarget::ButtonBinding:
+            std::snprintf(text, sizeof text, "button %02d %s", address.number, ShiftNames[address.shift]);
+            return text;
+        case AddressTarget::ButtonX:
+        case AddressTarget::ButtonY:
+        case AddressTarget::ButtonWidth:
+            std::snprintf(text, sizeof text, "button %02d %s", address.number, FieldWord(kind, address.target));
+            return text;
+    }
+    return {};
+}
+
 void WriteAddressJson(JsonWriter& json, FileKind kind, const ValueAddress& address) {
     switch (address.target) {
         case AddressTarget::File: return;

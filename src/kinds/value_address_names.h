@@ -22,6 +22,10 @@ std::string ParseAddress(FileKind kind, const char* text, ValueAddress& address)
 // "03:Normal", "03:width" ("03" for a button's record, "" for the file).
 std::string AddressName(FileKind kind, const ValueAddress& address);
 
+// The address as a message places a finding: "" for the file, the setting's
+// label, "key 5 F12 Shift", "button 03", "button 03 Alt", "button 03 width".
+std::string AddressPlace(FileKind kind, const ValueAddress& address);
+
 // The address's members in an open JSON object: nothing for the file;
 // "setting" (the label); "key", "keyName", "shift"; "button"; "button",
 // "shift"; "button", "field" (loc, x, y or width).

@@ -9,8 +9,9 @@
 namespace {
 
 Finding OfButton(int number, int shift, Check check, std::int64_t offset, std::int64_t a = 0, std::int64_t b = 0) {
-    return {check, shift < 0 ? PlaceType::Button : PlaceType::ButtonBinding, static_cast<std::int16_t>(number),
-            static_cast<std::int8_t>(shift < 0 ? 0 : shift), offset, a, b, 0};
+    ValueAddress place = shift < 0 ? ValueAddress{AddressTarget::Button, number, 0}
+                                   : ValueAddress{AddressTarget::ButtonBinding, number, shift};
+    return {check, place, offset, a, b, 0};
 }
 
 void CheckPanel(const PanelKind& kind, const CheckedFile& file, const FunctionList& list, FindingList& findings) {
@@ -21,7 +22,7 @@ void CheckPanel(const PanelKind& kind, const CheckedFile& file, const FunctionLi
     std::int64_t listStart = PanelMacroListStart(file.image);
     StoredMacroNames macros{listStart, 0};
     if (listStart < 0 || listStart > readable) {
-        findings.push_back({Check::MacroListOutside, PlaceType::File, 0, 0, kPanelMacroOffsetField, listStart, readable, 0});
+        findings.push_back({Check::MacroListOutside, {AddressTarget::File, 0, 0}, kPanelMacroOffsetField, listStart, readable, 0});
     } else {
         macros = CountMacroNames(file, listStart, findings);
     }

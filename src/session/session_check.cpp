@@ -31,7 +31,7 @@ std::int64_t FieldsEnd(FileImage image) {
 }
 
 Finding At(int setting, Check check, std::int64_t offset, std::int64_t a, std::int64_t b = 0) {
-    return {check, PlaceType::Setting, static_cast<std::int16_t>(setting), 0, offset, a, b, 0};
+    return {check, {AddressTarget::Setting, setting, 0}, offset, a, b, 0};
 }
 
 // A text whose room holds no NUL; past the end of a short file the bytes
