@@ -34,19 +34,6 @@ struct GetColumn {
     bool fromPattern = false;
 };
 
-// The row of the kind's rows (rows/row_names.h) that `path` names: a
-// button's field found among its button's rows.
-int RowOf(FileKind kind, const ValueAddress& path) {
-    if (kind == FileKind::Session) return path.number;
-    if (kind == FileKind::KeyTable) return path.number * kShiftStates + path.shift;
-    const int fields = kind == FileKind::Toolbar ? kToolbarRowsPerButton : kKeypadRowsPerButton;
-    int row = path.number * fields;
-    for (ValueAddress named; row < (path.number + 1) * fields; ++row) {
-        if (ParseAddress(kind, PathOfRow(kind, row).text, named).empty() && named == path) break;
-    }
-    return row;
-}
-
 // The rows `file` has: its version's keys, its buttons' fields. A
 // toolbar's or keypad's buttons, decoded into `panel` for this, then serve
 // each of its values.
@@ -81,7 +68,7 @@ int ChooseColumns(const RunState& run, FileKind kind, const std::vector<const ch
     std::vector<GetColumn> chosen;
     std::vector<std::uint8_t> taken;  // by row
     auto take = [&](GetColumn column) {
-        column.row = RowOf(kind, column.path[k]);
+        column.row = RowOfAddress(kind, column.path[k]);
         const auto row = static_cast<std::size_t>(column.row);
         if (!choice.Chosen(column.row)) return;
         if (row >= taken.size()) taken.resize(row + 1);
@@ -98,7 +85,7 @@ int ChooseColumns(const RunState& run, FileKind kind, const std::vector<const ch
             if (!named.Chosen(row)) continue;
             GetColumn value;
             value.heading = headings.emplace_back(PathOfRow(kind, row)).text;
-            ParseAddress(kind, value.heading, value.path[k]);
+            value.path[k] = AddressOfRow(kind, row);
             value.fromPattern = true;
             take(value);
         }

@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "binding/binding_cell.h"
 #include "output/value_words.h"
+#include "panels/panel_kind.h"
 
 RowName NameRow(FileKind kind, int row) { return KindRow(kind).nameRow(row); }
 
@@ -81,6 +83,55 @@ RowPath PathOfRow(FileKind kind, int row) {
             break;
     }
     return path;
+}
+
+namespace {
+
+// A button's numbers, in the order of its rows; its four bindings follow.
+std::span<const ButtonNumberName> NumbersOf(FileKind kind) {
+    if (kind == FileKind::Toolbar) return kToolbarNumbers;
+    return kKeypadNumbers;
+}
+
+// The numbers a button's rows show are its x (a toolbar's loc), y and width.
+AddressTarget TargetOf(ButtonOwnField field) {
+    if (field == ButtonOwnField::X) return AddressTarget::ButtonX;
+    return field == ButtonOwnField::Y ? AddressTarget::ButtonY : AddressTarget::ButtonWidth;
+}
+
+}  // namespace
+
+ValueAddress AddressOfRow(FileKind kind, int row) {
+    if (kind == FileKind::Session) return {AddressTarget::Setting, row, 0};
+    if (kind == FileKind::KeyTable) return {AddressTarget::KeyBinding, row / kShiftStates, row % kShiftStates};
+    const std::span<const ButtonNumberName> numbers = NumbersOf(kind);
+    const int fields = static_cast<int>(numbers.size()) + kShiftStates;
+    const int field = row % fields;
+    if (field >= static_cast<int>(numbers.size())) {
+        return {AddressTarget::ButtonBinding, row / fields, field - static_cast<int>(numbers.size())};
+    }
+    return {TargetOf(numbers[static_cast<std::size_t>(field)].field), row / fields, 0};
+}
+
+int RowOfAddress(FileKind kind, const ValueAddress& address) {
+    switch (address.target) {
+        case AddressTarget::Setting: return kind == FileKind::Session ? address.number : -1;
+        case AddressTarget::KeyBinding:
+            return kind == FileKind::KeyTable ? address.number * kShiftStates + address.shift : -1;
+        case AddressTarget::File:
+        case AddressTarget::Button: return -1;
+        default: break;
+    }
+    if (!IsPanel(kind)) return -1;
+    const std::span<const ButtonNumberName> numbers = NumbersOf(kind);
+    const int fields = static_cast<int>(numbers.size()) + kShiftStates;
+    if (address.target == AddressTarget::ButtonBinding) {
+        return address.number * fields + static_cast<int>(numbers.size()) + address.shift;
+    }
+    for (std::size_t field = 0; field < numbers.size(); ++field) {
+        if (TargetOf(numbers[field].field) == address.target) return address.number * fields + static_cast<int>(field);
+    }
+    return -1;
 }
 
 bool MatchesPattern(const char* pattern, const char* text) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kinds/file_kinds.h"
+#include "run/value_address.h"
 
 // How a row names itself, in the words of the kind's listing.
 RowName NameRow(FileKind kind, int row);
@@ -27,6 +28,11 @@ struct RowPath {
     char text[64];
 };
 RowPath PathOfRow(FileKind kind, int row);
+
+// The value a row holds, and the row of a value's address (-1 for an
+// address no row of the kind holds: a button's y in a toolbar, a file).
+ValueAddress AddressOfRow(FileKind kind, int row);
+int RowOfAddress(FileKind kind, const ValueAddress& address);
 
 // Whether `pattern` matches the whole of `text`: "*" any run of characters,
 // "?" one, ASCII letters in either case (as paths match labels).

@@ -10,6 +10,7 @@
 
 #include "binding/binding_cell.h"
 #include "kinds/value_address_names.h"
+#include "rows/row_names.h"
 #include "session/session_model.h"
 
 namespace {
@@ -135,6 +136,22 @@ TEST(ValueAddresses, NamesOfNoValueAreRefusedWithTheirReason) {
         ValueAddress address;
         EXPECT_NE(ReadAddressJson(c.kind, nlohmann::json::parse(c.json), address), "") << c.json;
     }
+}
+
+// Each row of the many-file outputs holds one value, and its name, read
+// back, is that value's address.
+TEST(ValueAddresses, EveryRowHoldsTheAddressItsNameReadsAs) {
+    for (FileKind kind : {FileKind::Session, FileKind::KeyTable, FileKind::Toolbar, FileKind::Keypad}) {
+        for (int row = 0; row < RowsOfKind(kind); ++row) {
+            const ValueAddress address = AddressOfRow(kind, row);
+            ValueAddress parsed{AddressTarget::File, -1, -1};
+            ASSERT_EQ(ParseAddress(kind, PathOfRow(kind, row).text, parsed), "") << PathOfRow(kind, row).text;
+            EXPECT_EQ(parsed, address) << PathOfRow(kind, row).text;
+            EXPECT_EQ(RowOfAddress(kind, address), row) << PathOfRow(kind, row).text;
+        }
+    }
+    EXPECT_EQ(RowOfAddress(FileKind::Toolbar, {AddressTarget::ButtonY, 3, 0}), -1);
+    EXPECT_EQ(RowOfAddress(FileKind::Session, {AddressTarget::KeyBinding, 3, 0}), -1);
 }
 
 }  // namespace
