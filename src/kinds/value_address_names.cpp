@@ -133,6 +133,19 @@ std::string AddressName(FileKind kind, const ValueAddress& address) {
     return name;
 }
 
+std::string AddressKeptName(FileKind kind, const ValueAddress& address) {
+    if (address.target != AddressTarget::KeyBinding) return AddressName(kind, address);
+    const char* key = KeyNames[address.number];
+    bool shared = false;
+    for (int other = 0; other < kKeyCount && !shared; ++other) {
+        shared = other != address.number && SameWords(KeyNames[other], key);
+    }
+    if (!shared && !std::strchr("=+-@'", key[0])) return AddressName(kind, address);
+    char name[64];
+    std::snprintf(name, sizeof name, "%d:%s", address.number, ShiftNames[address.shift]);
+    return name;
+}
+
 std::string AddressPlace(FileKind kind, const ValueAddress& address) {
     char text[96];
     switch (address.target) {

@@ -22,6 +22,12 @@ std::string ParseAddress(FileKind kind, const char* text, ValueAddress& address)
 // "03:Normal", "03:width" ("03" for a button's record, "" for the file).
 std::string AddressName(FileKind kind, const ValueAddress& address);
 
+// The name a sheet or the long format keeps, which comes back from a
+// spreadsheet as written: AddressName's, but a key whose name another key
+// shares, or which a spreadsheet would take for a formula or a text mark
+// ("-:Normal", "':Ctrl"), by its number: "27:Normal".
+std::string AddressKeptName(FileKind kind, const ValueAddress& address);
+
 // The address as a message places a finding: "" for the file, the setting's
 // label, "key 5 F12 Shift", "button 03", "button 03 Alt", "button 03 width".
 std::string AddressPlace(FileKind kind, const ValueAddress& address);

@@ -6,21 +6,13 @@
 #include <span>
 
 #include "binding/binding_cell.h"
+#include "kinds/value_address_names.h"
 #include "output/value_words.h"
 #include "panels/panel_kind.h"
 
 RowName NameRow(FileKind kind, int row) { return KindRow(kind).nameRow(row); }
 
 namespace {
-
-// Whether another key bears the name of key `key`: a path names such a key
-// by its number.
-bool NameIsShared(int key) {
-    for (int other = 0; other < kKeyCount; ++other) {
-        if (other != key && SameWords(KeyNames[other], KeyNames[key])) return true;
-    }
-    return false;
-}
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -63,25 +55,7 @@ int RowsOfKind(FileKind kind) { return KindRow(kind).rowCount; }
 
 RowPath PathOfRow(FileKind kind, int row) {
     RowPath path;
-    const RowName name = NameRow(kind, row);
-    switch (kind) {
-        case FileKind::Session:
-            std::snprintf(path.text, sizeof path.text, "%s", name.second);
-            break;
-        case FileKind::KeyTable:
-            // A name a spreadsheet would take for a formula or a text mark
-            // ("-:Normal", "':Ctrl") would not come back from a sheet as typed.
-            if (NameIsShared(name.number) || std::strchr("=+-@'", name.first[0])) {
-                std::snprintf(path.text, sizeof path.text, "%d:%s", name.number, name.second);
-            } else {
-                std::snprintf(path.text, sizeof path.text, "%s:%s", name.first, name.second);
-            }
-            break;
-        case FileKind::Toolbar:
-        case FileKind::Keypad:
-            std::snprintf(path.text, sizeof path.text, "%02d:%s", name.number, name.first);
-            break;
-    }
+    std::snprintf(path.text, sizeof path.text, "%s", AddressKeptName(kind, AddressOfRow(kind, row)).c_str());
     return path;
 }
 
