@@ -210,19 +210,25 @@ constexpr char kGoneSinceRead[] = "it is gone or cannot be read since this run r
 // Why the entry `name`, read as `state`, cannot be replaced by a new file,
 // or empty with `handle` open on it (closed by the caller): it has other
 // names (hard links) a new file would part, is a symbolic link in its
-// folder, is gone (LastErrorCode() set) or is another file now.
+// folder, is gone (`code` the system's) or is another file now. A link is
+// asked about only when the open, which follows none, fails: each look at
+// a name costs a call to the system, and a change of many files makes a
+// few for each.
 std::string Held(const Folder& folder, const std::string& name, const FileState& state, bool inPlace,
-                 FileHandle& handle) {
+                 FileHandle& handle, int& code) {
+    code = 0;
     if (state.links > 1 && !inPlace) {
         return "the file has " + std::to_string(state.links) +
                " names (hard links), which a new file would part (--in-place writes into the file itself)";
     }
     FileState now;
-    if (EntryState(folder, name, now) && now.link) {
-        return "it is a symbolic link in its folder, and a change follows no link at the name it replaces";
-    }
     if (!OpenEntry(folder, name, &handle)) {
         handle = nullptr;
+        code = LastErrorCode();
+        if (EntryState(folder, name, now) && now.link) {
+            code = 0;
+            return "it is a symbolic link in its folder, and a change follows no link at the name it replaces";
+        }
         return kGoneSinceRead;
     }
     if (!OpenedFileState(handle, now) || now.device != state.device || now.inode != state.inode) {
@@ -479,18 +485,17 @@ std::string Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, c
     // old bytes it takes.
     FileHandle like = nullptr, backupLike = nullptr;
     if (!file.created) {
-        if (std::string refused = Held(folder, name, file.state, file.inPlace, like); !refused.empty()) {
-            return StageRefusal(file.shown, refused, refused == kGoneSinceRead ? LastErrorCode() : 0);
+        if (std::string refused = Held(folder, name, file.state, file.inPlace, like, code); !refused.empty()) {
+            return StageRefusal(file.shown, refused, code);
         }
     }
     if (file.swap) {
         std::string refused = EntryRefusal(folder, backupName);
         if (!refused.empty()) refused = "the file " + refused;
-        if (refused.empty()) refused = Held(folder, backupName, file.backupState, false, backupLike);
+        if (refused.empty()) refused = Held(folder, backupName, file.backupState, false, backupLike, code);
         if (!refused.empty()) {
-            int gone = refused == kGoneSinceRead ? LastErrorCode() : 0;
             if (like) CloseFile(like);
-            return StageRefusal(file.backupShown, refused, gone);
+            return StageRefusal(file.backupShown, refused, code);
         }
     }
     const std::string oldName = NameBeside(folder, name, "old");
