@@ -540,7 +540,7 @@ void Transaction::Discard() {
 namespace {
 
 // Whether the entry `name` is the file read as `state` with the bytes whose
-// hash is `hash`: every byte read again, a piece at a time.
+// hash is `expected`: every byte read again, a piece at a time.
 bool AsRead(const Folder& folder, const std::string& name, const FileState& state, std::uint64_t expected,
             std::string& why) {
     FileState now;
