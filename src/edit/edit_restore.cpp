@@ -27,23 +27,25 @@ void PrintRestoreText(const RunState& run, EditedFile& file, const std::string& 
 }
 
 // Stages the swap of the file and its backup: the file takes its backup's
-// bytes, the backup the file's, each side's tail past the bytes read
-// copied from its own file.
+// bytes, and its old bytes become the backup, as --set keeps them; each
+// side's tail past the bytes read is copied from its own file. Two files
+// are prepared, not one for each side: on Windows a file made is a search
+// of the whole folder under Wine, and a swap's two sides hold the same two
+// contents.
 std::string StageSwap(Transaction& transaction, const EditedFile& current, const EditedFile& backup,
                       const std::string& target, const std::string& backupPath) {
-    PlannedFile toFile, toBackup;
-    toFile.shown = current.name;
-    toFile.target = target;
-    toFile.state = current.state;
-    toFile.hash = current.hash;
-    toBackup.shown = backup.name;
-    toBackup.target = backupPath;
-    toBackup.state = backup.state;
-    toBackup.hash = backup.hash;
-    FileBytes currentBytes = BytesOf(current, current.before, current.length, target);
-    FileBytes backupBytes = BytesOf(backup, backup.before, backup.length, backupPath);
-    std::string refusal = transaction.Stage(toFile, currentBytes, backupBytes);
-    return refusal.empty() ? transaction.Stage(toBackup, backupBytes, currentBytes) : refusal;
+    PlannedFile swap;
+    swap.shown = current.name;
+    swap.target = target;
+    swap.backup = backupPath;
+    swap.state = current.state;
+    swap.hash = current.hash;
+    swap.swap = true;
+    swap.backupShown = backup.name;
+    swap.backupState = backup.state;
+    swap.backupHash = backup.hash;
+    return transaction.Stage(swap, BytesOf(current, current.before, current.length, target),
+                             BytesOf(backup, backup.before, backup.length, backupPath));
 }
 
 }  // namespace
@@ -64,7 +66,6 @@ int RunRestore(const RunState& run, const char* const* names, int nameCount) {
     }
     KeepOptions keep;
     keep.waitSeconds = run.options.waitSeconds;
-    keep.backup = false;
     Transaction transaction(keep);
     bool dryRun = run.options.dryRun;
     std::vector<std::string> targets;
@@ -105,6 +106,8 @@ int RunRestore(const RunState& run, const char* const* names, int nameCount) {
         if (int status = CommitForRun(run, transaction); status != kStatusOk) return status;
     }
     text.CopyTo(run.out);
+    // The old bytes of a file the backup could not take, and where they are.
+    for (const PlannedFile& file : transaction.Files()) std::fputs(file.backupTrouble.c_str(), run.out);
     if (dryRun) std::fputs("\nDry run: no file was written.\n", run.out);
     return kStatusOk;
 }

@@ -205,6 +205,40 @@ bool KeptElsewhere(const Folder& folder, const std::string& leftover, const std:
     return false;
 }
 
+constexpr char kGoneSinceRead[] = "it is gone or cannot be read since this run read it";
+
+// Why the entry `name`, read as `state`, cannot be replaced by a new file,
+// or empty with `handle` open on it (closed by the caller): it has other
+// names (hard links) a new file would part, is a symbolic link in its
+// folder, is gone (`code` the system's) or is another file now. A link is
+// asked about only when the open, which follows none, fails: each look at
+// a name costs a call to the system, and a change of many files makes a
+// few for each.
+std::string Held(const Folder& folder, const std::string& name, const FileState& state, bool inPlace,
+                 FileHandle& handle, int& code) {
+    code = 0;
+    if (state.links > 1 && !inPlace) {
+        return "the file has " + std::to_string(state.links) +
+               " names (hard links), which a new file would part (--in-place writes into the file itself)";
+    }
+    FileState now;
+    if (!OpenEntry(folder, name, &handle)) {
+        handle = nullptr;
+        code = LastErrorCode();
+        if (EntryState(folder, name, now) && now.link) {
+            code = 0;
+            return "it is a symbolic link in its folder, and a change follows no link at the name it replaces";
+        }
+        return kGoneSinceRead;
+    }
+    if (!OpenedFileState(handle, now) || now.device != state.device || now.inode != state.inode) {
+        CloseFile(handle);
+        handle = nullptr;
+        return kChangedMeanwhile;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::uint64_t BytesHash(const std::uint8_t* bytes, std::size_t size, std::uint64_t hash) {
@@ -415,12 +449,13 @@ std::string Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, c
     // Every name the change needs, and the backup it keeps, found fit and
     // free to be replaced before anything is written: the renames that
     // follow the first one must not fail for want of them.
+    // A swap's backup was read: it is checked below as the file is.
     FileState backup;
-    bool hasBackup = !backupName.empty() && EntryState(folder, backupName, backup);
-    if (hasBackup && !backup.regular && !backup.link) {
+    bool hasBackup = !backupName.empty() && (file.swap || EntryState(folder, backupName, backup));
+    if (!file.swap && hasBackup && !backup.regular && !backup.link) {
         return StageRefusal(file.shown, file.backup + " is not a file, so the backup cannot take its name");
     }
-    if (std::string tooLong = backupName.empty() ? "" : TooLong(folder, backupName); !tooLong.empty()) {
+    if (std::string tooLong = backupName.empty() || file.swap ? "" : TooLong(folder, backupName); !tooLong.empty()) {
         return StageRefusal(file.shown, "its backup " + file.backup + " would be " + tooLong);
     }
     if (std::string refused = FolderRefusal(folder); !refused.empty()) {
@@ -429,7 +464,7 @@ std::string Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, c
     if (std::string refused = file.created ? "" : EntryRefusal(folder, name); !refused.empty()) {
         return StageRefusal(file.shown, "the file " + refused);
     }
-    if (std::string refused = hasBackup ? EntryRefusal(folder, backupName) : ""; !refused.empty()) {
+    if (std::string refused = hasBackup && !file.swap ? EntryRefusal(folder, backupName) : ""; !refused.empty()) {
         return StageRefusal(file.shown,
                             "the earlier backup " + file.backup + " " + refused + ", so it cannot be replaced");
     }
@@ -445,39 +480,37 @@ std::string Transaction::Prepare(PlannedFile& file, const FileBytes& oldBytes, c
         }
     }
     file.inPlace = keep_.inPlace && !file.created;
-    if (file.state.links > 1 && !file.inPlace) {
-        return StageRefusal(file.shown, "the file has " + std::to_string(file.state.links) +
-                                            " names (hard links), which a new file would part (--in-place writes "
-                                            "into the file itself)");
-    }
     // The file as read, opened in the folder itself, lends its owner, mode
-    // and attributes to the new files.
-    FileHandle like = nullptr;
+    // and attributes to the new files; a swap's backup, to the copy of the
+    // old bytes it takes.
+    FileHandle like = nullptr, backupLike = nullptr;
     if (!file.created) {
-        FileState now;
-        if (EntryState(folder, name, now) && now.link) {
-            return StageRefusal(file.shown, "it is a symbolic link in its folder, and a change follows no link at the "
-                                            "name it replaces");
+        if (std::string refused = Held(folder, name, file.state, file.inPlace, like, code); !refused.empty()) {
+            return StageRefusal(file.shown, refused, code);
         }
-        if (!OpenEntry(folder, name, &like)) {
-            return StageRefusal(file.shown, "it is gone or cannot be read since this run read it", LastErrorCode());
-        }
-        if (!OpenedFileState(like, now) || now.device != file.state.device || now.inode != file.state.inode) {
-            CloseFile(like);
-            return StageRefusal(file.shown, kChangedMeanwhile);
+    }
+    if (file.swap) {
+        std::string refused = EntryRefusal(folder, backupName);
+        if (!refused.empty()) refused = "the file " + refused;
+        if (refused.empty()) refused = Held(folder, backupName, file.backupState, false, backupLike, code);
+        if (!refused.empty()) {
+            if (like) CloseFile(like);
+            return StageRefusal(file.backupShown, refused, code);
         }
     }
     const std::string oldName = NameBeside(folder, name, "old");
     const std::string newName = NameBeside(folder, name, "new");
-    bool written = file.created || Write(folder, oldName, like, oldBytes, why, code);
+    bool written = file.created || Write(folder, oldName, file.swap ? backupLike : like, oldBytes, why, code);
     if (written && !Write(folder, newName, file.inPlace ? nullptr : like, newBytes, why, code)) {
         if (!file.created) RemoveEntry(folder, oldName);
         written = false;
     }
     if (like) CloseFile(like);
+    if (backupLike) CloseFile(backupLike);
     if (!written) return StageRefusal(file.shown, why, code);
     if (!file.created) file.oldCopy = PathBeside(file.target, oldName);
     if (!oldBytes.tailOf.empty()) file.hash = wholeHashes_[oldBytes.tailOf];
+    if (file.swap && !newBytes.tailOf.empty()) file.backupHash = wholeHashes_[newBytes.tailOf];
     if (file.inPlace) {
         // Only the blocks can differ: a tail is the file's own, copied.
         const std::uint8_t* oldBlock = oldBytes.block;
@@ -504,29 +537,43 @@ void Transaction::Discard() {
     }
 }
 
-bool Transaction::Verify(const PlannedFile& file, std::string& why) {
-    const Folder& folder = *folders_[file.folder];
+namespace {
+
+// Whether the entry `name` is the file read as `state` with the bytes whose
+// hash is `expected`: every byte read again, a piece at a time.
+bool AsRead(const Folder& folder, const std::string& name, const FileState& state, std::uint64_t expected,
+            std::string& why) {
     FileState now;
-    if (file.created) {
-        if (!EntryState(folder, FileNameOf(file.target), now)) return true;
-        why = "another program made it since this run looked; it is left as that program wrote it";
-        return false;
-    }
-    // Every byte, read again a piece at a time.
     std::uint64_t hash = kEmptyHash;
-    if (!ReadPieces(folder, FileNameOf(file.target), 0, &now, [&hash](const std::uint8_t* piece, std::size_t size) {
+    if (!ReadPieces(folder, name, 0, &now, [&hash](const std::uint8_t* piece, std::size_t size) {
             hash = BytesHash(piece, size, hash);
             return true;
         })) {
-        why = "it is gone or cannot be read since this run read it";
+        why = kGoneSinceRead;
         return false;
     }
-    if (now.device != file.state.device || now.inode != file.state.inode || now.size != file.state.size ||
-        now.modified != file.state.modified || hash != file.hash) {
+    if (now.device != state.device || now.inode != state.inode || now.size != state.size ||
+        now.modified != state.modified || hash != expected) {
         why = kChangedMeanwhile;
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool Transaction::Verify(const PlannedFile& file, std::string& who, std::string& why) {
+    const Folder& folder = *folders_[file.folder];
+    who = file.shown;
+    if (file.created) {
+        FileState now;
+        if (!EntryState(folder, FileNameOf(file.target), now)) return true;
+        why = "another program made it since this run looked; it is left as that program wrote it";
+        return false;
+    }
+    if (!AsRead(folder, FileNameOf(file.target), file.state, file.hash, why)) return false;
+    who = file.backupShown;
+    return !file.swap || AsRead(folder, FileNameOf(file.backup), file.backupState, file.backupHash, why);
 }
 
 // In place, only the bytes that differ are written into the file: they lie
@@ -575,10 +622,10 @@ CommitResult Transaction::Commit() {
         }
     }
     for (PlannedFile& file : files_) {
-        std::string why;
-        if (file.fate == FileFate::Prepared && !Verify(file, why)) {
+        std::string who, why;
+        if (file.fate == FileFate::Prepared && !Verify(file, who, why)) {
             Discard();
-            return Refused(Refusal(file.shown, why));
+            return Refused(Refusal(who, why));
         }
     }
     // A run killed from here on may leave old bytes found nowhere else: the

@@ -74,6 +74,14 @@ struct PlannedFile {
     // memory, made whole by Stage as it copies the rest.
     std::uint64_t hash = 0;
     bool created = false;  // no file has the name yet: there are no old bytes
+    // A swap (--restore): the file takes the bytes of its backup, which
+    // must be as read (`backupState`, and `backupHash` as `hash` is), and
+    // the backup takes the file's old bytes, its own owner and mode kept.
+    // Refusals about the backup name it as `backupShown`.
+    bool swap = false;
+    std::string backupShown;
+    FileState backupState;
+    std::uint64_t backupHash = 0;
     // Set by Stage and Commit.
     std::int64_t changedFrom = 0;  // in place: the bytes written
     std::int64_t changedTo = 0;
@@ -170,7 +178,7 @@ private:
     // The folder a path lies in, held by Hold.
     const Folder& FolderFor(const std::string& path) const;
     void CleanUp(std::size_t folder);
-    bool Verify(const PlannedFile& file, std::string& why);
+    bool Verify(const PlannedFile& file, std::string& who, std::string& why);
     bool Write(const Folder& folder, const std::string& name, FileHandle like, const FileBytes& bytes,
                std::string& why, int& code);
     std::string Prepare(PlannedFile& file, const FileBytes& oldBytes, const FileBytes& newBytes);

@@ -396,10 +396,14 @@ HANDLE OpenEntryItself(const Folder& folder, const std::string& name) {
 
 // A rename that is no step of the fault plan: over an existing file
 // ReplaceFileW keeps that file's ACL, attributes and streams on the new
-// one; otherwise a plain move.
+// one; otherwise a plain move. The move is tried first, since it refuses
+// a name taken: asking whether a free name is there first costs a second
+// search of the whole folder under Wine (the first is the move's own).
 bool MoveOver(const std::wstring& source, const std::wstring& target) {
-    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
-        ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD code = GetLastError();
+    if (code != ERROR_ALREADY_EXISTS && code != ERROR_FILE_EXISTS) return Fail();
+    if (ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
         return true;
     }
     return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) || Fail();

@@ -656,6 +656,37 @@ TEST(SetBackups, RestoreSwapsAFileWithItsBackupAndASecondRestoreUndoesIt) {
     EXPECT_EQ(ReadBack(sandbox, "a.ses"), Profile(1));
 }
 
+// A restore prepares the file's new bytes and its old ones, which become the
+// backup: the backup keeps its own mode, and one another program changed
+// since the run read it is left as that program wrote it.
+TEST(SetBackups, RestoreKeepsTheBackupsModeAndRefusesABackupChangedSinceItWasRead) {
+    if (TestingWindowsBuild()) GTEST_SKIP() << "POSIX modes; the run is paused with SIGSTOP";
+    Sandbox sandbox;
+    sandbox.Write("a.ses", Profile(1));
+    sandbox.Write("a.ses.bak", Profile(23));
+    ASSERT_EQ(chmod(Path(sandbox, "a.ses").c_str(), 0600), 0);
+    ASSERT_EQ(chmod(Path(sandbox, "a.ses.bak").c_str(), 0644), 0);
+    ExpectRun(sandbox.Run({"--restore", "a.ses"}), PortChange("a.ses.bak", "a.ses", 1, 23), 0);
+    for (const auto& [name, mode] : {std::pair{"a.ses", 0600u}, std::pair{"a.ses.bak", 0644u}}) {
+        struct stat status;
+        ASSERT_EQ(stat(Path(sandbox, name).c_str(), &status), 0) << name;
+        EXPECT_EQ(status.st_mode & 07777, mode) << name;
+    }
+    // Paused before the last flush of what it prepared, after both files
+    // were read.
+    sandbox.SetEnvironment("RAREDUZUVER_TEST_FAULT", "pause:6");
+    PausedRun paused;
+    ASSERT_TRUE(StartPaused(sandbox, {"--restore", "a.ses"}, paused));
+    sandbox.Write("a.ses.bak", Profile(99));
+    ExpectRun(FinishPaused(paused),
+              "rareduzuver: a.ses.bak: another program changed it since this run read it; it is left as that "
+              "program wrote it\n" + kNothingChanged,
+              8);
+    EXPECT_EQ(ReadBack(sandbox, "a.ses"), Profile(23));
+    EXPECT_EQ(ReadBack(sandbox, "a.ses.bak"), Profile(99));
+    EXPECT_EQ(Names(sandbox), (std::vector<std::string>{"a.ses", "a.ses.bak"}));
+}
+
 // After options a backup is read as the kind of the file it backs up; the
 // plain two-file command line stays as it always was.
 struct BackupRun : NamedCase {
